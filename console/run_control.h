@@ -1,0 +1,14 @@
+#pragma once
+
+#include "console/numeric_types.h"
+
+// What the devices and the arithmetic need from the program's control: the
+// break check and the run-time error report. The console implements it.
+class RunControl {
+public:
+    virtual ~RunControl() = default;
+    // Ends the program as its normal end does when a break is pending.
+    virtual void checkBreak() = 0;
+    // Writes the run-time error report and ends the program.
+    [[noreturn]] virtual void raiseRuntimeError(int errorNumber, ProgramPosition position) = 0;
+};

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything from nothing and runs every test: once with warnings as
+# errors, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/scripts/install-deps.sh"
+jobs="$(nproc)"
+
+run_suite() {
+  local name="$1"; shift
+  local build="$here/build/$name"
+  echo "== $name build" >&2
+  cmake -S "$here" -B "$build" -DPAYBACK_WERROR=ON "$@" >/dev/null
+  cmake --build "$build" -j"$jobs"
+  echo "== $name tests" >&2
+  (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 300)
+}
+
+run_suite check -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON
