@@ -90,7 +90,7 @@ Text defaultText(bool negative, const SixteenDigits& rounded) {
     return Text(buffer, static_cast<std::size_t>(out - buffer));
 }
 
-const Text zeroText = " 0 ";
+constexpr TextView zeroText = " 0 ";
 
 struct PictureParts {
     TextView prefix;
@@ -170,7 +170,7 @@ Text fittedField(const PictureParts& parts, bool negative, TextView digits,
 
 Text formatNumber(Working value) {
     if (value == 0) {
-        return zeroText;
+        return Text(zeroText);
     }
     const double exact = static_cast<double>(value);
     return defaultText(std::signbit(exact), roundToSixteenDigits(std::fabs(exact)));
