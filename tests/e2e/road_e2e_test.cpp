@@ -96,21 +96,21 @@ std::string expectedReport() {
     return bytes;
 }
 
-// Escapes the bytes outside printable ASCII, so that a failure shows where
-// two byte strings part.
+// Shows the bytes outside printable ASCII as <XX>, each line on its own, so
+// that a failure shows where two byte strings part.
 std::string visible(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string text;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') {
-            text += "\\n\n";
-        } else if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+        if (byte >= 0x20 && byte < 0x7F && byte != '<') {
             text += c;
         } else {
-            static constexpr char hex[] = "0123456789ABCDEF";
-            text += "\\x";
+            text += '<';
             text += hex[byte >> 4];
             text += hex[byte & 0xF];
+            text += '>';
+            if (byte == '\n') text += '\n';
         }
     }
     return text;
@@ -157,8 +157,9 @@ protected:
                 line <= static_cast<int>(expected.size()) ? trimmedRight(expected[line - 1]) : std::string();
             const std::string shown = session.lineText(line, Trim::trailingBlanks);
             if (shown != want) {
-                differences += "\n  line " + std::to_string(line) + " expected |" + want + "|\n" +
-                               std::string(line < 10 ? 10 : 11, ' ') + "shows |" + shown + "|";
+                const std::string number = std::to_string(line);
+                differences += "\n  line " + number + " expected |" + want + "|\n" +
+                               std::string(11 + number.size(), ' ') + "shows |" + shown + "|";
             }
         }
         if (differences.empty()) return testing::AssertionSuccess();
@@ -296,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(BreakWays, BreakAtFirstPromptTest,
                          testing::Values(BreakCase{"CtrlBackslash", "\x1C", 0}, BreakCase{"SIGINT", "", SIGINT},
                                          BreakCase{"SIGQUIT", "", SIGQUIT}, BreakCase{"SIGTERM", "", SIGTERM},
                                          BreakCase{"SIGHUP", "", SIGHUP}),
-                         [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BreakCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -55,13 +55,13 @@ void PrintTo(const CursorState& cursor, std::ostream* out);
 
 struct SessionOptions {
     std::string binary = PAYBACK_BINARY;
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments{};
     int rows = 25;
     int cols = 80;
     // Set over the session's base environment (TERM=xterm-256color,
     // LANG=C.UTF-8, PATH, HOME = the work directory, and the sanitizer
     // settings of the test process); an empty optional removes the variable.
-    std::map<std::string, std::optional<std::string>> environment;
+    std::map<std::string, std::optional<std::string>> environment{};
 };
 
 // Whether two terminal modes are the same, field by field, and a readable
