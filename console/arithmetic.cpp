@@ -1,0 +1,69 @@
+#include "console/arithmetic.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int overflow = 6;
+constexpr int invalidOperation = 5;
+
+// Halfway between the largest single and 2^128: from here on a value rounds
+// to infinity when made a single.
+const Working singleOverflowBound = std::ldexp(Working{1}, 128) - std::ldexp(Working{1}, 103);
+
+constexpr Working wholeExponentLimit = 65536;
+
+}  // namespace
+
+Working raiseToPower(Working base, Working exponent) {
+    if (exponent == 0) {
+        return 1;
+    }
+    if (base == 0 && exponent > 0) {
+        return 0;
+    }
+    const Working magnitude = std::fabs(exponent);
+    if (magnitude < wholeExponentLimit && std::trunc(magnitude) == magnitude) {
+        const auto bits = static_cast<unsigned>(magnitude);
+        int digit = 15;
+        while (((bits >> digit) & 1U) == 0) {
+            --digit;
+        }
+        Working acc = base;
+        for (--digit; digit >= 0; --digit) {
+            acc = acc * acc;
+            if ((bits >> digit) & 1U) {
+                acc = acc * base;
+            }
+        }
+        return exponent < 0 ? Working{1} / acc : acc;
+    }
+    // Exponents the program never forms: fractional or very large ones.
+    return std::pow(base, exponent);
+}
+
+void Arithmetic::storeSingle(Single& target, Working value) {
+    if (std::isnan(value)) {
+        noteFault(invalidOperation);
+        return;
+    }
+    if (std::fabs(value) >= singleOverflowBound) {
+        noteFault(overflow);
+        return;
+    }
+    target = static_cast<Single>(value);
+}
+
+void Arithmetic::checkStatement(ProgramPosition position) {
+    if (pendingFault_ != 0) {
+        const int fault = pendingFault_;
+        pendingFault_ = 0;
+        control_.raiseRuntimeError(fault, position);
+    }
+}
+
+void Arithmetic::noteFault(int errorNumber) {
+    if (pendingFault_ == 0) {
+        pendingFault_ = errorNumber;
+    }
+}

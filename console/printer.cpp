@@ -1,0 +1,66 @@
+#include "console/printer.h"
+
+#include "console/number_text.h"
+
+namespace {
+
+constexpr int outOfPaper = 27;
+constexpr int ioError = 57;
+constexpr int timeOut = 24;
+
+}  // namespace
+
+Printer::Printer(PrinterPort& port, RunControl& control) : port_(port), control_(control) {}
+
+void Printer::writeText(TextView text, ProgramPosition position) {
+    control_.checkBreak();
+    writeFitted(text, position);
+}
+
+void Printer::writeNumber(Working value, ProgramPosition position) {
+    control_.checkBreak();
+    writeFitted(formatNumber(value), position);
+}
+
+void Printer::writeField(TextView picture, Working value, ProgramPosition position) {
+    control_.checkBreak();
+    writeFitted(formatField(picture, value), position);
+}
+
+void Printer::endLine(ProgramPosition position) {
+    send('\r', position);
+    send('\n', position);
+    column_ = 0;
+}
+
+void Printer::endReport(ProgramPosition position) { reportStatus(port_.endReport(), position); }
+
+void Printer::writeFitted(TextView text, ProgramPosition position) {
+    if (column_ + static_cast<int>(text.size()) > width) {
+        endLine(position);
+    }
+    for (char byte : text) {
+        send(static_cast<std::uint8_t>(byte), position);
+        ++column_;
+        if (column_ == width) {
+            endLine(position);
+        }
+    }
+}
+
+void Printer::send(std::uint8_t byte, ProgramPosition position) {
+    reportStatus(port_.sendByte(byte), position);
+}
+
+void Printer::reportStatus(std::uint8_t status, ProgramPosition position) {
+    // Out of paper wins over an I/O error, which wins over a time-out.
+    if (status & printer_status::outOfPaper) {
+        control_.raiseRuntimeError(outOfPaper, position);
+    }
+    if (status & printer_status::ioError) {
+        control_.raiseRuntimeError(ioError, position);
+    }
+    if (status & printer_status::timeOut) {
+        control_.raiseRuntimeError(timeOut, position);
+    }
+}

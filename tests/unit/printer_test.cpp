@@ -1,0 +1,95 @@
+#include "console/printer.h"
+#include "fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PrinterFixture : ::testing::Test {
+    RecordingPrinterPort port;
+    ThrowingControl control;
+    Printer printer{port, control};
+};
+
+TEST_F(PrinterFixture, LinesEndWithCarriageReturnAndLineFeed) {
+    printer.writeText("abc", 1);
+    printer.endLine(2);
+    printer.endLine(3);
+    EXPECT_EQ(port.bytes, "abc\r\n\r\n");
+    EXPECT_EQ(printer.column(), 0);
+}
+
+TEST_F(PrinterFixture, TextEndingAtColumnEightyIsFollowedByALineEndAtOnce) {
+    printer.writeText(std::string(80, 'x'), 1);
+    EXPECT_EQ(printer.column(), 0);
+    printer.endLine(2);
+    EXPECT_EQ(port.bytes, std::string(80, 'x') + "\r\n\r\n");
+}
+
+TEST_F(PrinterFixture, ValueTooLongForTheRestOfTheLineStartsOnTheNextOne) {
+    const std::string label(59, '.');
+    printer.writeText(label, 1);
+    printer.writeText(std::string(21, '1'), 2);  // fits: ends at column 80
+    EXPECT_EQ(port.bytes, label + std::string(21, '1') + "\r\n");
+    port.bytes.clear();
+    printer.writeText(label, 3);
+    printer.writeField("###", static_cast<Single>(1E20), 4);  // "%1.000000020040877E+020 " is 24 bytes
+    EXPECT_EQ(port.bytes, label + "\r\n%1.000000020040877E+020 ");
+}
+
+struct StatusCase {
+    std::uint8_t status;
+    int errorNumber;
+};
+
+TEST_F(PrinterFixture, StatusFaultsInTheirOrderAtTheOperationsPosition) {
+    const StatusCase cases[] = {
+        {printer_status::outOfPaper, 27},
+        {printer_status::ioError, 57},
+        {printer_status::timeOut, 24},
+        {printer_status::outOfPaper | printer_status::timeOut, 27},
+        {printer_status::ioError | printer_status::timeOut, 57},
+        {printer_status::outOfPaper | printer_status::ioError | printer_status::timeOut, 27},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        RecordingPrinterPort failing;
+        failing.failAtByte = 5;
+        failing.failStatus = c.status;
+        Printer p(failing, control);
+        p.writeText("abc", 793);
+        p.endLine(795);
+        try {
+            p.writeText("def", 802);
+            FAIL() << "the fault was not reported";
+        } catch (const RuntimeErrorRaised& raised) {
+            EXPECT_EQ(raised.errorNumber, c.errorNumber);
+            EXPECT_EQ(raised.position, 802);
+        }
+        EXPECT_EQ(failing.bytes, "abc\r\n");
+        EXPECT_EQ(p.column(), 0) << "the failing byte is not counted";
+    }
+}
+
+TEST_F(PrinterFixture, FaultFoundWhenTheReportIsClosedIsReportedThere) {
+    port.endStatus = printer_status::ioError;
+    try {
+        printer.endReport(1270);
+        FAIL();
+    } catch (const RuntimeErrorRaised& raised) {
+        EXPECT_EQ(raised.errorNumber, 57);
+        EXPECT_EQ(raised.position, 1270);
+    }
+}
+
+TEST_F(PrinterFixture, BreakStopsTheNextWriteBeforeAnyByte) {
+    printer.writeText("a", 1);
+    control.breakRequested = true;
+    printer.endLine(2);
+    EXPECT_THROW(printer.writeText("b", 3), ProgramEnd);
+    EXPECT_THROW(printer.writeNumber(1, 3), ProgramEnd);
+    EXPECT_THROW(printer.writeField("###", 1, 3), ProgramEnd);
+    EXPECT_EQ(port.bytes, "a\r\n");
+}
+
+}  // namespace
