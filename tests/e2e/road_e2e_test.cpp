@@ -272,6 +272,8 @@ struct BreakCase {
     int signalNumber;       // sent otherwise
 };
 
+void PrintTo(const BreakCase& breakCase, std::ostream* out) { *out << breakCase.name; }
+
 class BreakAtFirstPromptTest : public RoadTest, public testing::WithParamInterface<BreakCase> {};
 
 TEST_P(BreakAtFirstPromptTest, EndsQuietly) {
