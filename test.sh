@@ -19,3 +19,6 @@ run_suite() {
 run_suite check -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON
+
+echo "== fuzz (about 20 seconds each)" >&2
+"$here/scripts/fuzz.sh"

@@ -1,5 +1,6 @@
 #include "console/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -89,7 +90,7 @@ Text defaultText(bool negative, const SixteenDigits& rounded) {
     return Text(buffer, static_cast<std::size_t>(out - buffer));
 }
 
-const Text zeroText = " 0 ";
+constexpr TextView zeroText = " 0 ";
 
 struct PictureParts {
     TextView prefix;
@@ -121,7 +122,7 @@ struct WholeDigits {
 
 WholeDigits roundToWhole(const SixteenDigits& rounded) {
     WholeDigits whole{};
-    const int wholeLength = rounded.exponent + 1 > 0 ? rounded.exponent + 1 : 0;
+    const int wholeLength = std::clamp(rounded.exponent + 1, 0, significantDigits);
     // Digits below the text's first one, between it and the point, are zeros.
     const bool hasDroppedDigit = rounded.exponent >= -1 && wholeLength < significantDigits;
     const char firstDropped = hasDroppedDigit ? rounded.digits[wholeLength] : '0';
@@ -130,7 +131,7 @@ WholeDigits roundToWhole(const SixteenDigits& rounded) {
     whole.length = wholeLength + 1;
     if (firstDropped >= '5') {
         int position = wholeLength;
-        while (whole.digits[position] == '9') {
+        while (position > 0 && whole.digits[position] == '9') {
             whole.digits[position] = '0';
             --position;
         }
@@ -169,7 +170,7 @@ Text fittedField(const PictureParts& parts, bool negative, TextView digits,
 
 Text formatNumber(Working value) {
     if (value == 0) {
-        return zeroText;
+        return Text(zeroText);
     }
     const double exact = static_cast<double>(value);
     return defaultText(std::signbit(exact), roundToSixteenDigits(std::fabs(exact)));

@@ -316,23 +316,28 @@ TEST_F(ConsoleFixture, QuestionOnLineTwentyFiveScrollsAfterTheAnswer) {
 }
 
 TEST_F(ConsoleFixture, ErasingAfterAWrapFromLineTwentyFiveLandsOnOtherCells) {
-    console.moveCursor(25, 79);
-    keyboard.type("ab");  // b lands in column 80, the window scrolls, typing goes on at 24,1
+    console.moveCursor(25, 77);
+    keyboard.type("abc");  // b lands in column 80, the window scrolls, c goes to 24,1
+    keyboard.press(keys::backspace);
     keyboard.press(keys::backspace);
     keyboard.press(keys::enter);
     console.readText("");
-    // The erase moved one cell left of 24,1, to 23,80, and blanked it; line 25 keeps "ab".
+    // The erases move by cells from 24,2: c's cell is blanked, then 23,80 instead of b's.
     EXPECT_EQ(console.cells().at(25, 80).character, 'b');
+    EXPECT_EQ(console.cells().at(25, 79).character, 'a');
+    EXPECT_EQ(console.cells().at(24, 1).character, ' ');
     EXPECT_EQ(console.inputLine().characters, "a");
 }
 
 TEST_F(ConsoleFixture, CursorIsShownOnlyWhileALineIsTyped) {
-    keyboard.type("1");
-    keyboard.press(keys::enter);
+    keyboard.type("1\r");
     console.readNumber("x");
-    EXPECT_TRUE(display.shownCursorVisible) << "the wait before the first key shows the cursor";
-    EXPECT_EQ(display.shownCursor, (ScreenPosition{1, 4}));
     EXPECT_FALSE(console.cursorShown());
+    EXPECT_EQ(display.shows, 0) << "keys typed ahead are taken without drawing";
+
+    EXPECT_THROW(console.readNumber("y"), ProgramEnd);  // waits, then the input ends
+    EXPECT_TRUE(display.shownCursorVisible);
+    EXPECT_EQ(display.shownCursor, (ScreenPosition{2, 4}));
 }
 
 TEST_F(ConsoleFixture, BreakWhileWaitingForAKeyEndsWithoutAReport) {

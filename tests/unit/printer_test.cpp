@@ -33,7 +33,7 @@ TEST_F(PrinterFixture, ValueTooLongForTheRestOfTheLineStartsOnTheNextOne) {
     EXPECT_EQ(port.bytes, label + std::string(21, '1') + "\r\n");
     port.bytes.clear();
     printer.writeText(label, 3);
-    printer.writeField("###", 1E20L, 4);  // "%1.000000020040877E+020 " is 24 bytes
+    printer.writeField("###", static_cast<Single>(1E20), 4);  // "%1.000000020040877E+020 " is 24 bytes
     EXPECT_EQ(port.bytes, label + "\r\n%1.000000020040877E+020 ");
 }
 

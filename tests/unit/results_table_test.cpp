@@ -121,7 +121,7 @@ TEST(ResultsTable, EveryYearOfTheFirstCaseGrowsTheSavingByTheDifference) {
 
 TEST(ResultsTable, NegativeBaseChangesTheCostsSignEachYear) {
     Schedule schedule;
-    schedule.emit(inputs(1000, -150, 100, 300, 0));
+    schedule.emit(inputs(1000, -150, 100, 1100, 0));
     const auto& rows = schedule.device.rows;
     ASSERT_GE(rows.size(), 3U);
     EXPECT_EQ(rows[0].fields.at(1), 1000);

@@ -1,0 +1,60 @@
+#include "console/number_scan.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Only printable bytes, at most a full line, can ever stand in a typed line.
+InputLine typedLineFrom(const std::uint8_t* data, std::size_t size) {
+    InputLine line;
+    for (std::size_t index = 0; index < size && line.characters.size() < InputLine::capacity; ++index) {
+        if (data[index] >= 0x20 && data[index] <= 0x7E) {
+            line.characters.push_back(static_cast<char>(data[index]));
+        }
+    }
+    return line;
+}
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+bool startsWithRadix(const InputLine& line) {
+    const std::size_t first = line.characters.find_first_not_of(' ', line.readPosition);
+    return first != Text::npos && line.characters[first] == '&';
+}
+
+} // namespace
+
+// Reads item after item, as many as the line holds, and checks each reading
+// against a second reading from the same place.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    InputLine line = typedLineFrom(data, size);
+    while (true) {
+        const std::size_t start = line.readPosition;
+        const bool radix = startsWithRadix(line);
+        InputLine again = line;
+
+        const Working value = scanNumber(line);
+        require(line.readPosition >= start);
+        require(line.readPosition <= line.characters.size());
+        require(std::isfinite(value));
+        if (radix) {
+            require(value == std::trunc(value) && value >= -32768 && value <= 32767);
+        }
+
+        const Working repeated = scanNumber(again);
+        require(again.readPosition == line.readPosition);
+        require(repeated == value || (std::isnan(repeated) && std::isnan(value)));
+
+        if (line.readPosition == start) {
+            break;
+        }
+    }
+    return 0;
+}

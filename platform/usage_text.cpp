@@ -1,0 +1,84 @@
+#include "platform/usage_text.h"
+
+#include <array>
+#include <utility>
+
+std::string helpText() {
+    return R"(Uso: payback [--help | --version]
+
+Calcula el tiempo de amortización de una instalación de ahorro de energía.
+Pide cinco valores: el costo de la instalación (U$S), la renta anual que el
+mismo capital daría en otra parte (%), el costo anual del combustible sin y
+con las medidas de ahorro (U$S) y el incremento anual del precio del
+combustible (%). Luego lista, año por año desde el año 0, el costo de la
+instalación con la renta del capital compuesta, junto al ahorro de
+combustible acumulado, hasta el primer año en que el ahorro alcanza al costo
+o hasta el año 100. El informe puede enviarse a la impresora, y se puede
+volver a calcular con otros valores.
+
+La pantalla es de 80 columnas por 25 líneas; la terminal debe tener al menos
+ese tamaño.
+
+Teclas:
+  Enter           termina la línea escrita
+  Retroceso       borra el último carácter (también Ctrl+H)
+  Flecha izquierda  igual que Retroceso
+  Esc             borra toda la línea escrita
+  Ctrl+\          interrumpe el programa (también las señales INT, QUIT,
+                  TERM y HUP)
+  Las demás teclas no hacen nada.
+
+Impresora (variable PAYBACK_PRINTER):
+  sin valor o vacía  el informe se agrega al archivo payback.prn del
+                     directorio actual
+  |ORDEN             el informe se envía a la entrada de ORDEN, ejecutada
+                     con /bin/sh -c (por ejemplo "|lp")
+  RUTA               el informe se agrega al archivo o dispositivo RUTA
+                     (por ejemplo /dev/usb/lp0)
+  Los bytes van en la página de códigos 437, cada línea terminada en CR LF.
+  PAYBACK_PRINTER_TIMEOUT: segundos que se espera a una impresora que no
+  acepta bytes antes de dar el error 24 (por omisión, 30).
+
+Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
+de ella; si la salida estándar no es una terminal, al terminar se escribe
+allí la última pantalla como texto.
+
+Estado de salida:
+  0   fin normal o interrupción
+  1   la terminal es demasiado pequeña
+  5   argumento fuera de rango
+  6   desbordamiento: un valor no cabe en simple precisión
+  7   memoria insuficiente al comenzar
+  14  no queda lugar para el texto escrito
+  24  impresora: no responde o no se puede abrir
+  27  impresora: sin papel (disco lleno)
+  57  impresora: error de entrada/salida
+)";
+}
+
+std::string versionText() { return std::string("payback ") + PAYBACK_VERSION + "\n"; }
+
+std::string withoutAccents(const std::string& utf8) {
+    static const std::array<std::pair<const char*, const char*>, 14> plain{{
+        {"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"ñ", "n"}, {"ü", "u"},
+        {"Á", "A"}, {"É", "E"}, {"Í", "I"}, {"Ó", "O"}, {"Ú", "U"}, {"Ñ", "N"}, {"¿", "?"},
+    }};
+    std::string result;
+    result.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool replaced = false;
+        for (const auto& [accented, letter] : plain) {
+            const std::string_view from(accented);
+            if (utf8.compare(i, from.size(), from) == 0) {
+                result += letter;
+                i += from.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            result += utf8[i++];
+        }
+    }
+    return result;
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifndef PAYBACK_BINARY
+#define PAYBACK_BINARY "payback"
+#endif
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// The terminal colour index that shows a PC colour: the PC numbers its
+// colours blue-green-red, the terminal red-green-blue; bit 3 is bright on both.
+int pcToAnsi(int pcColor);
+
+// What the terminal shows of one cell's colours and rendition. Colours are
+// palette indices; -1 is the terminal's default colour, -2 an RGB colour
+// that is no palette entry.
+struct CellColors {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+
+    bool operator==(const CellColors&) const = default;
+};
+void PrintTo(const CellColors& colors, std::ostream* out);
+
+// Plain colours in terminal indices for a PC foreground on a PC background.
+CellColors pcColors(int pcForeground, int pcBackground);
+
+struct CursorState {
+    int line = 1;  // 1-based
+    int col = 1;   // 1-based
+    bool visible = true;
+
+    bool operator==(const CursorState&) const = default;
+};
+void PrintTo(const CursorState& cursor, std::ostream* out);
+
+struct SessionOptions {
+    std::string binary = PAYBACK_BINARY;
+    std::vector<std::string> arguments{};
+    int rows = 25;
+    int cols = 80;
+    // Set over the session's base environment (TERM=xterm-256color,
+    // LANG=C.UTF-8, PATH, HOME = the work directory, and the sanitizer
+    // settings of the test process); an empty optional removes the variable.
+    std::map<std::string, std::optional<std::string>> environment{};
+};
+
+// Whether two terminal modes are the same, field by field, and a readable
+// account of their differences for a failure message.
+testing::AssertionResult sameModes(const termios& expected, const termios& actual);
+
+enum class Trim { none, trailingBlanks };
+
+// A program running in a pseudo-terminal whose output is read by libvterm,
+// as a user's terminal emulator would show it. The session owns a fresh
+// work directory, the program's current directory, removed at the end.
+//
+// The harness keeps its own descriptor of the terminal's slave side open, so
+// the terminal and its modes outlive the program and its last output can be
+// read after it has ended.
+class TerminalSession {
+public:
+    TerminalSession();
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Starts the program; throws std::runtime_error when it cannot.
+    void start(const SessionOptions& options = {});
+
+    const std::filesystem::path& workDir() const { return workDir_; }
+    std::filesystem::path workPath(std::string_view name) const { return workDir_ / name; }
+    // Names of the entries in the work directory, sorted.
+    std::vector<std::string> workDirEntries() const;
+
+    // Input: bytes as the terminal sends them for typed keys.
+    void sendKeys(std::string_view bytes);
+    void sendSignal(int signalNumber);
+    // A new window size: the kernel sends SIGWINCH to the program.
+    void resize(int rows, int cols);
+    // Closes the terminal's master side, as a terminal window closed by the user.
+    void hangUp();
+
+    // Reads the terminal until the predicate holds. Fails early, once the
+    // output has been read to its end, when the program has ended. On
+    // failure the message holds the screen and the cursor.
+    testing::AssertionResult waitFor(const std::function<bool()>& predicate, std::string_view what,
+                                     std::chrono::milliseconds timeout = 10s);
+    // Waits until the line, trailing blanks trimmed, is exactly the text.
+    testing::AssertionResult waitForLine(int line, std::string_view text,
+                                         std::chrono::milliseconds timeout = 10s);
+    testing::AssertionResult waitForCursor(int line, int col, std::chrono::milliseconds timeout = 10s);
+
+    // Waits for the program's end while reading its output. The exit status,
+    // 128 + the signal when a signal ended it, or -1 after the timeout, when
+    // the program has been killed.
+    int waitExit(std::chrono::milliseconds timeout = 10s);
+    bool running();
+    bool endedBySignal() const { return endSignal_ != 0; }
+    int endSignal() const { return endSignal_; }
+    std::string describeEnd() const;
+
+    // The screen. Lines and columns count from 1.
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    std::string lineText(int line, Trim trim = Trim::none) const;
+    char32_t cellChar(int line, int col) const;
+    CellColors cellColors(int line, int col) const;
+    CursorState cursor() const;
+    // All lines, trailing blanks trimmed, joined by line ends.
+    std::string screenText() const;
+    // The screen with line numbers and the cursor, for failure messages.
+    std::string screenDump() const;
+
+    // The terminal modes just before the program started, and now.
+    const termios& modesAtStart() const { return modesAtStart_; }
+    termios modesNow() const;
+
+    // Every byte the program wrote to the terminal.
+    const std::string& output() const { return output_; }
+
+private:
+    static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
+    static void onTerminalReply(const char* bytes, size_t length, void* user);
+
+    // Reads what the program wrote, waiting at most the timeout for the
+    // first bytes; true when something was read.
+    bool pump(std::chrono::milliseconds timeout);
+    void drain();
+    void flushReplies();
+    void writeToMaster(std::string_view bytes);
+    bool reap(bool block);
+    VTermScreenCell cellAt(int line, int col) const;
+    int paletteIndex(const VTermColor& color, bool background) const;
+
+    std::filesystem::path workDir_;
+    int rows_ = 25;
+    int cols_ = 80;
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = -1;
+    int childEnd_ = -1;  // pidfd of the program, readable once it has ended
+    bool ended_ = false;
+    int exitStatus_ = -1;
+    int endSignal_ = 0;
+    bool cursorVisible_ = true;
+    termios modesAtStart_{};
+    std::string output_;
+    std::string pendingReplies_;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermState* state_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+};
+
+// The whole content of a file; empty optional when it does not exist.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+
+}  // namespace e2e
