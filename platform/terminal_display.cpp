@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <langinfo.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -141,37 +142,40 @@ void TerminalDisplay::setUpColours() {
     if (!has_colors() || start_color() == ERR) {
         return;
     }
+    // Every cell gets its colours from a pair of its own; pair 0 (the
+    // terminal's default colours) is never used for cells. Telling ncurses
+    // that the default colours exist also keeps endwin from clearing the
+    // bottom line to paint it in them, which would take the last picture's
+    // line 25 away.
+    use_default_colors();
+    const int usablePairs = COLOR_PAIRS - 1;
     // Sixteen foregrounds where the terminal has the bright colours; with
     // eight, a bright foreground is its dark colour in bold.
-    const bool sixteen = COLORS >= 16 && COLOR_PAIRS > 16 * backgrounds;
+    const bool sixteen = COLORS >= 16 && usablePairs >= 16 * backgrounds - 1;
     const int foregrounds = sixteen ? 16 : 8;
     const int combinations = foregrounds * backgrounds;
-    if (COLOR_PAIRS < combinations) {
+    if (usablePairs < combinations - 1) {
         return;
     }
-    // Pair 0 cannot be defined. Where the terminal has one pair too few, it
-    // serves light grey on black, which ncurses is then told it is.
-    const bool usePairZero = COLOR_PAIRS == combinations;
-    if (usePairZero) {
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    }
+    // With one pair too few (8 colours and 64 pairs, as xterm and the Linux
+    // console have), light grey on black is black on light grey reversed.
+    const bool oneShort = usablePairs == combinations - 1;
+    const int reversedCombination = lightGreyOnBlack * foregrounds;  // black on light grey
     auto pairOf = [&](int combination) {
-        if (!usePairZero) {
-            return combination + 1;
+        if (oneShort && combination == lightGreyOnBlack) {
+            combination = reversedCombination;
         }
-        if (combination == lightGreyOnBlack) {
-            return 0;
-        }
-        return combination < lightGreyOnBlack ? combination + 1 : combination;
+        return oneShort && combination > lightGreyOnBlack ? combination : combination + 1;
     };
     for (int background = 0; background < backgrounds; ++background) {
         for (int foreground = 0; foreground < foregrounds; ++foreground) {
-            const int pair = pairOf(background * foregrounds + foreground);
-            if (pair != 0) {
-                const int colour = terminalColour[foreground % 8] + (foreground >= 8 ? 8 : 0);
-                init_pair(static_cast<short>(pair), static_cast<short>(colour),
-                          terminalColour[background]);
+            const int combination = background * foregrounds + foreground;
+            if (oneShort && combination == lightGreyOnBlack) {
+                continue;
             }
+            const int colour = terminalColour[foreground % 8] + (foreground >= 8 ? 8 : 0);
+            init_pair(static_cast<short>(pairOf(combination)), static_cast<short>(colour),
+                      terminalColour[background]);
         }
     }
     for (int attribute = 0; attribute < 256; ++attribute) {
@@ -185,7 +189,11 @@ void TerminalDisplay::setUpColours() {
         if (blinks(byte)) {
             style.attributes |= A_BLINK;
         }
-        style.pair = static_cast<short>(pairOf(backgroundOf(byte) * foregrounds + foreground));
+        const int combination = backgroundOf(byte) * foregrounds + foreground;
+        if (oneShort && combination == lightGreyOnBlack) {
+            style.attributes |= A_REVERSE;
+        }
+        style.pair = static_cast<short>(pairOf(combination));
         styles_[attribute] = style;
     }
 }
@@ -203,8 +211,15 @@ void TerminalDisplay::keepMainScreen() {
         std::fflush(output_);
         writeAll(fd_, switchBack);
     }
-    enter_ca_mode = nullptr;
-    exit_ca_mode = nullptr;
+    // ncurses works from its own copy of the terminal's description, which
+    // tigetstr gives; emptying the two strings there keeps every later path
+    // (endwin, a suspension) from switching screens.
+    for (const char* name : {"smcup", "rmcup"}) {
+        char* capability = tigetstr(name);
+        if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) {
+            capability[0] = '\0';
+        }
+    }
 }
 
 void TerminalDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
