@@ -13,14 +13,12 @@
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
 
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
-#include <string>
 #include <termios.h>
 #include <unistd.h>
 
