@@ -204,6 +204,9 @@ void TerminalSession::start(const SessionOptions& options) {
     std::vector<char*> argv = pointersTo(argumentStrings);
     std::vector<char*> envp = pointersTo(environmentStrings);
     const std::string workDirString = workDir_.string();
+    const std::optional<rlimit> fileSizeLimit =
+        options.fileSizeLimit ? std::optional<rlimit>(rlimit{*options.fileSizeLimit, *options.fileSizeLimit})
+                              : std::nullopt;
 
     // The child reports a failed exec through this pipe; it closes on a good one.
     int execReport[2];
@@ -215,7 +218,8 @@ void TerminalSession::start(const SessionOptions& options) {
         close(execReport[0]);
         resetSignals();
         int failure = 0;
-        if (login_tty(slave_) != 0 || chdir(workDirString.c_str()) != 0) {
+        if (login_tty(slave_) != 0 || chdir(workDirString.c_str()) != 0 ||
+            (fileSizeLimit && setrlimit(RLIMIT_FSIZE, &*fileSizeLimit) != 0)) {
             failure = errno;
         } else {
             execve(argv[0], argv.data(), envp.data());
@@ -327,6 +331,17 @@ int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
     }
     drain();
     return exitStatus_;
+}
+
+void TerminalSession::readOutputFor(std::chrono::milliseconds duration) {
+    const auto deadline = Clock::now() + duration;
+    while (Clock::now() < deadline) {
+        if (reap(false)) {
+            drain();
+            return;
+        }
+        pump(remainingUntil(deadline));
+    }
 }
 
 bool TerminalSession::running() { return child_ > 0 && !reap(false); }

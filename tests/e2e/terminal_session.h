@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vterm.h>
@@ -62,6 +63,9 @@ struct SessionOptions {
     // LANG=C.UTF-8, PATH, HOME = the work directory, and the sanitizer
     // settings of the test process); an empty optional removes the variable.
     std::map<std::string, std::optional<std::string>> environment{};
+    // The largest file the program may write (RLIMIT_FSIZE), set in the
+    // program's process only; none when empty.
+    std::optional<rlim_t> fileSizeLimit{};
 };
 
 // Whether two terminal modes are the same, field by field, and a readable
@@ -114,6 +118,9 @@ public:
     // 128 + the signal when a signal ended it, or -1 after the timeout, when
     // the program has been killed.
     int waitExit(std::chrono::milliseconds timeout = 10s);
+    // Reads the terminal for the given time, or until the program has ended
+    // and its last output has been read.
+    void readOutputFor(std::chrono::milliseconds duration);
     bool running();
     bool endedBySignal() const { return endSignal_ != 0; }
     int endSignal() const { return endSignal_; }
