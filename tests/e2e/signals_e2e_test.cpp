@@ -1,0 +1,269 @@
+// Signals sent to the program. SIGINT, SIGQUIT, SIGTERM and SIGHUP act as
+// the break wherever they come: at a question, while the table is written,
+// while the report is printed; the program ends as at its normal end, with
+// no word, and the printer keeps what it was sent. A fatal signal kills the
+// program, but the terminal gets its modes back first.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal_session.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PAYBACK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAYBACK_UNDER_ASAN 1
+#endif
+#endif
+
+namespace e2e {
+namespace {
+
+constexpr int installationCostLine = 9;
+const std::string firstPromptStart = "     COSTO DE LA INSTALACION";
+const std::string confirmationStart = "          Los valores ingresados son correctos [S/N]:?";
+const std::string printOffer = "          Desea imprimir estos resultados [S/N]:? ";
+const std::string continueOfferStart = "          Desea seguir calculando";
+
+// The saving is negative and never reaches the cost: a table of years 0 to
+// 100, which scrolls the screen 81 times and makes a report of 118 lines.
+const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
+
+// Prints each line it reads a hundredth of a second after the last, so that
+// a report takes long enough to be signalled in its middle; at the end of its
+// input it keeps the unfinished last line too.
+const std::string slowPrinter =
+    R"(|{ while IFS= read -r l; do printf '%s\n' "$l"; sleep 0.01; done; printf '%s' "$l"; } > out.prn)";
+
+testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
+                                        std::string_view what) {
+    return session.waitFor([&] { return session.lineText(line).starts_with(start); }, what);
+}
+
+testing::AssertionResult atFirstPrompt(TerminalSession& session) {
+    return lineStartsWith(session, installationCostLine, firstPromptStart, "the first prompt");
+}
+
+// The whole report of the 101 rows, printed to a plain file without a break.
+std::string fullReport() {
+    TerminalSession session;
+    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
+    EXPECT_TRUE(atFirstPrompt(session));
+    session.sendKeys(hundredAndOneRows + "\r");
+    EXPECT_TRUE(lineStartsWith(session, 25, printOffer, "the print offer"));
+    session.sendKeys("S\r");
+    EXPECT_TRUE(lineStartsWith(session, 25, continueOfferStart, "the continue offer"));
+    session.sendKeys("N\r");
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+    return readFileBytes(session.workPath("report.prn")).value_or("");
+}
+
+const std::string& referenceReport() {
+    static const std::string report = fullReport();
+    return report;
+}
+
+struct BreakSignal {
+    const char* name;
+    int number;
+};
+
+void PrintTo(const BreakSignal& breakSignal, std::ostream* out) { *out << breakSignal.name; }
+
+testing::AssertionResult endedAsByTheBreak(TerminalSession& session) {
+    const int status = session.waitExit();
+    if (status != 0) return testing::AssertionFailure() << session.describeEnd() << "\n" << session.screenDump();
+    if (auto modes = sameModes(session.modesAtStart(), session.modesNow()); !modes) return modes;
+    if (!session.cursor().visible) return testing::AssertionFailure() << "the cursor is hidden";
+    if (session.screenText().find("Error") != std::string::npos) {
+        return testing::AssertionFailure() << "an error report is shown\n" << session.screenDump();
+    }
+    return testing::AssertionSuccess();
+}
+
+class BreakSignalTest : public testing::TestWithParam<BreakSignal> {
+protected:
+    int signalNumber() const { return GetParam().number; }
+
+    TerminalSession session;
+};
+
+TEST_P(BreakSignalTest, AtAQuestion) {
+    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
+    ASSERT_TRUE(atFirstPrompt(session));
+    session.sendKeys(hundredAndOneRows + "\r");
+    ASSERT_TRUE(lineStartsWith(session, 25, printOffer, "the print offer"));
+    // An answer typed and not yet taken.
+    session.sendKeys("S");
+    ASSERT_TRUE(session.waitForLine(25, printOffer + "S"));
+    session.sendSignal(signalNumber());
+
+    EXPECT_TRUE(endedAsByTheBreak(session));
+    // No line end after the answer: the question and the answer stay.
+    EXPECT_EQ(session.lineText(25, Trim::trailingBlanks), printOffer + "S");
+    EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
+}
+
+// The table on the screen: every line 57 columns, ended by its frame; a row
+// is a 16-column year cell, a 17-column cost cell and the saving cell.
+constexpr int wholeLineColumns = 57;
+constexpr int yearCellColumns = 16;
+constexpr int costCellColumns = 17;
+// Trailing blanks trimmed, the year ends in column 12 and the cost in column 29.
+constexpr int afterTheYearCell = 12;
+constexpr int afterTheCostCell = 29;
+
+// The columns a line of single-width UTF-8 glyphs takes.
+int columnsOf(std::string_view utf8) {
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// How a signal sent after the confirmation's Enter fell.
+enum class Landing { beforeTheEnter, inTheTable, afterTheTable };
+
+Landing landingOf(const TerminalSession& session) {
+    const std::string question = session.lineText(25);
+    if (question.starts_with(confirmationStart)) return Landing::beforeTheEnter;
+    if (question.starts_with(printOffer)) return Landing::afterTheTable;
+    return Landing::inTheTable;
+}
+
+// The table is written between two waits for a key, in a fraction of a
+// millisecond. The signal goes a little later after the Enter each time it
+// comes before the Enter is taken, a little sooner each time it comes after
+// the table, until it comes while the table is written.
+TEST_P(BreakSignalTest, WhileTheTableIsWritten) {
+    constexpr int tries = 200;
+    double delayMicroseconds = 20;
+    bool landedInTheTable = false;
+    for (int attempt = 0; attempt < tries && !landedInTheTable; ++attempt) {
+        TerminalSession tableSession;
+        tableSession.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
+        ASSERT_TRUE(atFirstPrompt(tableSession));
+        tableSession.sendKeys(hundredAndOneRows);
+        ASSERT_TRUE(lineStartsWith(tableSession, 25, confirmationStart, "the confirmation"));
+        tableSession.sendKeys("\r");
+        const auto sendAt = std::chrono::steady_clock::now() +
+                            std::chrono::nanoseconds(static_cast<long long>(delayMicroseconds * 1000));
+        while (std::chrono::steady_clock::now() < sendAt) {
+        }
+        tableSession.sendSignal(signalNumber());
+
+        ASSERT_TRUE(endedAsByTheBreak(tableSession)) << "attempt " << attempt;
+        ASSERT_EQ(tableSession.workDirEntries(), std::vector<std::string>{});
+        switch (landingOf(tableSession)) {
+        case Landing::beforeTheEnter:
+            delayMicroseconds = delayMicroseconds * 1.3 + 2;
+            break;
+        case Landing::afterTheTable:
+            delayMicroseconds *= 0.7;
+            break;
+        case Landing::inTheTable: {
+            landedInTheTable = true;
+            // No foot, and the table stops before a field: after a whole
+            // line and its line end, or after the year or the cost cell of a row.
+            EXPECT_EQ(tableSession.screenText().find("\u2514"), std::string::npos) << "the foot was written";
+            // (Before the first head line the screen is still blank.)
+            int lastLine = 24;
+            while (lastLine > 0 && tableSession.lineText(lastLine, Trim::trailingBlanks).empty()) --lastLine;
+            const int columns =
+                lastLine == 0 ? wholeLineColumns : columnsOf(tableSession.lineText(lastLine, Trim::trailingBlanks));
+            const CursorState cursor = tableSession.cursor();
+            if (columns == wholeLineColumns) {
+                EXPECT_EQ(cursor.line, lastLine + 1);
+                EXPECT_EQ(cursor.col, 1);
+            } else {
+                EXPECT_TRUE(columns == afterTheYearCell || columns == afterTheCostCell)
+                    << "line " << lastLine << " stops at column " << columns << "\n" << tableSession.screenDump();
+                EXPECT_EQ(cursor.line, lastLine);
+                EXPECT_EQ(cursor.col, (columns == afterTheYearCell ? yearCellColumns : yearCellColumns + costCellColumns) + 1);
+            }
+            break;
+        }
+        }
+    }
+    EXPECT_TRUE(landedInTheTable) << "in " << tries << " tries no signal came while the table was written";
+}
+
+TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
+    const std::string& report = referenceReport();
+    ASSERT_FALSE(report.empty());
+    session.start({.environment = {{"PAYBACK_PRINTER", slowPrinter}}});
+    ASSERT_TRUE(atFirstPrompt(session));
+    session.sendKeys(hundredAndOneRows + "\r");
+    ASSERT_TRUE(lineStartsWith(session, 25, printOffer, "the print offer"));
+    session.sendKeys("S\r");
+    // Once the printer has printed its first line the report is still being
+    // sent: the rest is thousands of bytes, taken slowly.
+    ASSERT_TRUE(session.waitFor([&] { return !readFileBytes(session.workPath("out.prn")).value_or("").empty(); },
+                                "the first printed line"));
+    session.sendSignal(signalNumber());
+
+    EXPECT_TRUE(endedAsByTheBreak(session));
+    const std::string printed = readFileBytes(session.workPath("out.prn")).value_or("");
+    EXPECT_LT(printed.size(), report.size()) << "the break did not stop the report";
+    EXPECT_EQ(printed, report.substr(0, printed.size())) << "the printer did not get the report's first bytes";
+    // The break is taken before a text or a field: the report stops after a
+    // whole line, or after the year or the cost cell of a row.
+    const std::size_t lastLineEnd = printed.rfind("\r\n");
+    const std::size_t unfinished =
+        lastLineEnd == std::string::npos ? printed.size() : printed.size() - lastLineEnd - 2;
+    EXPECT_TRUE(unfinished == 0 || unfinished == 16 || unfinished == 33)
+        << "the report stops " << unfinished << " bytes into a line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,
+                         testing::Values(BreakSignal{"SIGINT", SIGINT}, BreakSignal{"SIGQUIT", SIGQUIT},
+                                         BreakSignal{"SIGTERM", SIGTERM}, BreakSignal{"SIGHUP", SIGHUP}),
+                         [](const testing::TestParamInfo<BreakSignal>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// A fatal signal: the process dies of it, and the terminal has its modes
+// back and a visible cursor.
+struct FatalSignal {
+    const char* name;
+    int number;
+    bool handledBySanitizer;  // AddressSanitizer reports it from its own handler
+};
+
+void PrintTo(const FatalSignal& fatal, std::ostream* out) { *out << fatal.name; }
+
+class FatalSignalTest : public testing::TestWithParam<FatalSignal> {};
+
+TEST_P(FatalSignalTest, GivesTheTerminalBackAndDies) {
+#ifdef PAYBACK_UNDER_ASAN
+    if (GetParam().handledBySanitizer) {
+        GTEST_SKIP() << "under AddressSanitizer the sanitizer reports " << GetParam().name << " itself";
+    }
+#endif
+    TerminalSession session;
+    session.start();
+    ASSERT_TRUE(atFirstPrompt(session));
+    session.sendKeys("12");
+    ASSERT_TRUE(session.waitFor(
+        [&] { return session.lineText(installationCostLine, Trim::trailingBlanks).ends_with("? 12"); },
+        "the typed digits"));
+    session.sendSignal(GetParam().number);
+
+    EXPECT_EQ(session.waitExit(), 128 + GetParam().number) << session.describeEnd();
+    EXPECT_EQ(session.endSignal(), GetParam().number);
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+    EXPECT_TRUE(session.cursor().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalTest,
+                         testing::Values(FatalSignal{"SIGSEGV", SIGSEGV, true}, FatalSignal{"SIGABRT", SIGABRT, false},
+                                         FatalSignal{"SIGBUS", SIGBUS, true}),
+                         [](const testing::TestParamInfo<FatalSignal>& caseInfo) { return std::string(caseInfo.param.name); });
+
+}  // namespace
+}  // namespace e2e
