@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "terminal_session.h"
@@ -226,6 +227,37 @@ INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,
                          [](const testing::TestParamInfo<BreakSignal>& caseInfo) {
                              return std::string(caseInfo.param.name);
                          });
+
+// Ctrl+Z is an ordinary key while the program runs; once the program has
+// given the terminal its modes back, it is the terminal's suspend key again
+// and sends SIGTSTP. Typed over and over while the program ends, it must not
+// change how it ends. (The terminal here has no job control, so the stop
+// itself never happens; what the program's own handling of the signal does
+// in its last steps is what counts.) The key comes at a different moment of
+// the end in every session.
+TEST(SuspendKey, TypedWhileTheProgramEndsLeavesItsEndAsItIs) {
+    constexpr int sessions = 40;
+    for (int i = 0; i < sessions; ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        TerminalSession session;
+        session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
+        ASSERT_TRUE(atFirstPrompt(session));
+        session.sendKeys("1000\r0\r300\r100\r0\r\rN\r");
+        ASSERT_TRUE(lineStartsWith(session, 25, continueOfferStart, "the continue offer"));
+        session.sendKeys("N\r");
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        try {
+            while (session.running() && std::chrono::steady_clock::now() < giveUp) {
+                session.sendKeys("\x1A");
+                std::this_thread::sleep_for(20us);
+            }
+        } catch (const std::runtime_error&) {
+            // it ended while the key was being sent
+        }
+        ASSERT_EQ(session.waitExit(), 0) << session.describeEnd();
+        EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+    }
+}
 
 // A fatal signal: the process dies of it, and the terminal has its modes
 // back and a visible cursor.
