@@ -228,14 +228,26 @@ INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,
                              return std::string(caseInfo.param.name);
                          });
 
-// Ctrl+Z is an ordinary key while the program runs; once the program has
-// given the terminal its modes back, it is the terminal's suspend key again
-// and sends SIGTSTP. Typed over and over while the program ends, it must not
-// change how it ends. (The terminal here has no job control, so the stop
-// itself never happens; what the program's own handling of the signal does
-// in its last steps is what counts.) The key comes at a different moment of
-// the end in every session.
-TEST(SuspendKey, TypedWhileTheProgramEndsLeavesItsEndAsItIs) {
+// Keys and signals that keep coming while the program ends after its last
+// question, at a different moment of the end in every session. Once the
+// program has given the terminal its modes back, Ctrl+Z is the terminal's
+// suspend key again (SIGTSTP) and Ctrl+\ its quit key (SIGQUIT); a break
+// signal may come from outside at any time. None of them may change how the
+// program ends. (The terminal here has no job control, so a stop itself never
+// happens; what counts is what the program's own handling of the signals does
+// in its last steps.)
+struct LateArrival {
+    const char* name;
+    std::string_view keys;  // typed over and over when not empty
+    bool breakSignals;      // else SIGINT, SIGQUIT, SIGTERM and SIGHUP in turn
+};
+
+void PrintTo(const LateArrival& late, std::ostream* out) { *out << late.name; }
+
+class LateArrivalTest : public testing::TestWithParam<LateArrival> {};
+
+TEST_P(LateArrivalTest, LeavesTheEndAsItIs) {
+    static constexpr int turn[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
     constexpr int sessions = 40;
     for (int i = 0; i < sessions; ++i) {
         SCOPED_TRACE("session " + std::to_string(i));
@@ -247,17 +259,29 @@ TEST(SuspendKey, TypedWhileTheProgramEndsLeavesItsEndAsItIs) {
         session.sendKeys("N\r");
         const auto giveUp = std::chrono::steady_clock::now() + 10s;
         try {
-            while (session.running() && std::chrono::steady_clock::now() < giveUp) {
-                session.sendKeys("\x1A");
+            for (int sent = 0; session.running() && std::chrono::steady_clock::now() < giveUp; ++sent) {
+                if (GetParam().breakSignals) {
+                    session.sendSignal(turn[sent % 4]);
+                } else {
+                    session.sendKeys(GetParam().keys);
+                }
                 std::this_thread::sleep_for(20us);
             }
-        } catch (const std::runtime_error&) {
-            // it ended while the key was being sent
+        } catch (const std::exception&) {
+            // it ended while the key or the signal was being sent
         }
         ASSERT_EQ(session.waitExit(), 0) << session.describeEnd();
         EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WhileTheProgramEnds, LateArrivalTest,
+                         testing::Values(LateArrival{"SuspendKey", "\x1A", false},
+                                         LateArrival{"QuitKey", "\x1C", false},
+                                         LateArrival{"BreakSignals", "", true}),
+                         [](const testing::TestParamInfo<LateArrival>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 // A fatal signal: the process dies of it, and the terminal has its modes
 // back and a visible cursor.
