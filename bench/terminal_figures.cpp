@@ -156,18 +156,18 @@ bool reportOutput(const std::string& binary) {
 }
 
 void reportEcho(const std::string& binary) {
-    const bench::EchoRun paybackRun = bench::paybackEcho(binary, echoKeys);
-    const bench::EchoRun catRun = bench::catEcho(echoKeys);
-    const bench::Summary payback = bench::summarize(paybackRun.microseconds);
-    const bench::Summary cat = bench::summarize(catRun.microseconds);
-    std::printf("\nKey echo, %d keys, from the write to the pty to the character on the terminal (us)\n", echoKeys);
+    const bench::EchoComparison echo = bench::compareEcho(binary, echoKeys);
+    const bench::Summary payback = bench::summarize(echo.payback.microseconds);
+    const bench::Summary cat = bench::summarize(echo.cat.microseconds);
+    std::printf("\nKey echo, %d keys each, rounds in turn, from the write to the pty to the character on the terminal (us)\n",
+                echoKeys);
     std::printf("  %-20s %9s %9s %9s %9s %9s %10s\n", "", "median", "p99", "mean", "min", "max", "bytes/key");
     const auto row = [](const char* name, const bench::Summary& summary, double bytesPerKey) {
         std::printf("  %-20s %9.1f %9.1f %9.1f %9.1f %9.1f %10.1f\n", name, summary.median, summary.p99, summary.mean,
                     summary.min, summary.max, bytesPerKey);
     };
-    row("payback", payback, paybackRun.bytesPerKey);
-    row("cat (raw, -echo)", cat, catRun.bytesPerKey);
+    row("payback", payback, echo.payback.bytesPerKey);
+    row("cat (raw, -echo)", cat, echo.cat.bytesPerKey);
     std::printf("  median payback/cat = %.2f   goal <= %.1f   %s\n", payback.median / cat.median, echoGoal,
                 verdict(payback.median <= echoGoal * cat.median));
 }

@@ -28,62 +28,76 @@ double echoTime(e2e::TerminalSession& session, char key, int line, int col) {
     return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
-// Types `keys` digits from (line, col) in rounds; `rewind` sends the keys
-// that bring the line back and waits for them.
-EchoRun typeRounds(e2e::TerminalSession& session, int keys, int line, int col, const std::function<void()>& rewind) {
-    EchoRun run;
-    run.microseconds.reserve(static_cast<std::size_t>(keys));
-    std::size_t echoBytes = 0;
-    for (int round = 0; static_cast<int>(run.microseconds.size()) < keys; ++round) {
-        for (int position = 0; position < keysPerRound && static_cast<int>(run.microseconds.size()) < keys;
-             ++position) {
-            const std::size_t before = session.output().size();
-            const double time = echoTime(session, digitFor(round, position), line, col + position);
-            if (round >= warmUpRounds) {
-                run.microseconds.push_back(time);
-                echoBytes += session.output().size() - before;
+// Rounds of digits typed from one place of one session.
+class EchoTyping {
+public:
+    // `rewind` sends the keys that bring the line back and waits for them.
+    EchoTyping(e2e::TerminalSession& session, int line, int col, std::function<void()> rewind)
+        : session_(session), line_(line), col_(col), rewind_(std::move(rewind)) {}
+
+    void typeRound(int round, int keysToTime) {
+        for (int position = 0; position < keysPerRound; ++position) {
+            const bool timed = position < keysToTime;
+            const std::size_t before = session_.output().size();
+            const double time = echoTime(session_, digitFor(round, position), line_, col_ + position);
+            if (timed) {
+                run_.microseconds.push_back(time);
+                echoBytes_ += session_.output().size() - before;
             }
         }
-        rewind();
+        rewind_();
     }
-    run.bytesPerKey = static_cast<double>(echoBytes) / static_cast<double>(run.microseconds.size());
-    return run;
-}
+
+    EchoRun result() const {
+        EchoRun run = run_;
+        run.bytesPerKey = static_cast<double>(echoBytes_) / static_cast<double>(run.microseconds.size());
+        return run;
+    }
+
+private:
+    e2e::TerminalSession& session_;
+    int line_;
+    int col_;
+    std::function<void()> rewind_;
+    EchoRun run_;
+    std::size_t echoBytes_ = 0;
+};
 
 }  // namespace
 
-EchoRun paybackEcho(const std::string& binary, int keys) {
-    e2e::TerminalSession session;
-    session.start({.binary = binary});
-    waitForPrompt(session, texts::numberPrompts[0]);
-    const e2e::CursorState start = session.cursor();
-    const auto erase = [&] {
-        session.sendKeys(std::string(keysPerRound, '\x7f'));
-        require(session.waitFor(
-            [&] {
-                return promptAtCursor(session, texts::numberPrompts[0]) && session.cursor().col == start.col;
-            },
+EchoComparison compareEcho(const std::string& binary, int keys) {
+    e2e::TerminalSession payback;
+    payback.start({.binary = binary});
+    waitForPrompt(payback, texts::numberPrompts[0]);
+    const e2e::CursorState prompt = payback.cursor();
+    EchoTyping paybackTyping(payback, prompt.line, prompt.col, [&] {
+        payback.sendKeys(std::string(keysPerRound, '\x7f'));
+        require(payback.waitFor(
+            [&] { return promptAtCursor(payback, texts::numberPrompts[0]) && payback.cursor().col == prompt.col; },
             "the typed digits erased"));
-    };
-    EchoRun run = typeRounds(session, keys, start.line, start.col, erase);
-    session.sendKeys("\x1c");  // the break key ends the program
-    session.waitExit();
-    return run;
-}
+    });
 
-EchoRun catEcho(int keys) {
-    e2e::TerminalSession session;
-    session.start({.binary = "/bin/sh", .arguments = {"-c", "stty raw -echo && printf 'ready\\r\\n' && exec cat"}});
-    require(session.waitForLine(1, "ready"));
-    require(session.waitForCursor(2, 1));
-    const auto carriageReturn = [&] {
-        session.sendKeys("\r");
-        require(session.waitForCursor(2, 1));
-    };
-    EchoRun run = typeRounds(session, keys, 2, 1, carriageReturn);
-    session.hangUp();
-    session.waitExit();
-    return run;
+    e2e::TerminalSession cat;
+    cat.start({.binary = "/bin/sh", .arguments = {"-c", "stty raw -echo && printf 'ready\\r\\n' && exec cat"}});
+    require(cat.waitForLine(1, "ready"));
+    require(cat.waitForCursor(2, 1));
+    EchoTyping catTyping(cat, 2, 1, [&] {
+        cat.sendKeys("\r");
+        require(cat.waitForCursor(2, 1));
+    });
+
+    for (int round = 0, timed = 0; timed < keys; ++round) {
+        const int keysToTime = round < warmUpRounds ? 0 : std::min(keysPerRound, keys - timed);
+        paybackTyping.typeRound(round, keysToTime);
+        catTyping.typeRound(round, keysToTime);
+        timed += keysToTime;
+    }
+
+    payback.sendKeys("\x1c");  // the break key ends the program
+    payback.waitExit();
+    cat.hangUp();
+    cat.waitExit();
+    return EchoComparison{.payback = paybackTyping.result(), .cat = catTyping.result()};
 }
 
 }  // namespace bench
