@@ -59,6 +59,7 @@ run_google_benchmark() {
   compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")"
   echo "  compiler: $("$compiler" --version | head -1)"
   echo "  date:     $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "  load:     $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
   echo
 
   run_google_benchmark number_text_bench
