@@ -2,8 +2,10 @@
 
 #include "screen_waits.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace bench {
 namespace {

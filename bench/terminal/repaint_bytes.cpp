@@ -116,8 +116,9 @@ std::size_t changedCells(const ScreenPicture& before, const ScreenPicture& after
 }
 
 void eraseToLineEnd(RepaintBytes& out, RendererState& state, const ScreenPicture& picture, int line, int col) {
-    // The erase starts where the cursor really stands: after the last column
-    // that is still that column, whatever the next glyph would do.
+    // An erase starts at the cursor itself. After a glyph in the last column
+    // the cursor still stands on that column, so only an address brings it
+    // to this cell then.
     if (!cursorStandsAt(state, line, col)) {
         const std::string move = cursorAddress(line, col);
         out.text += move;

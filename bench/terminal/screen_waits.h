@@ -2,6 +2,7 @@
 
 #include "terminal_session.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
