@@ -1,0 +1,24 @@
+#pragma once
+
+#include "console/display.h"
+
+#include <cstdio>
+#include <string>
+
+// The screen when the standard output is not a terminal: nothing is drawn
+// while the program runs, and at the end the last screen is written as UTF-8
+// text, one line per screen line, without trailing blanks or trailing empty
+// lines.
+class BatchDisplay final : public Display {
+public:
+    explicit BatchDisplay(std::FILE* output) : output_(output) {}
+
+    void show(const ScreenBuffer&, ScreenPosition, bool) override {}
+    void finish(const ScreenBuffer& cells, ScreenPosition cursor) override;
+
+private:
+    std::FILE* output_;
+};
+
+// The screen's text as BatchDisplay writes it.
+std::string screenText(const ScreenBuffer& cells);

@@ -1,0 +1,152 @@
+#include "platform/signals.h"
+
+#include "console/break_flag.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <initializer_list>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PAYBACK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAYBACK_UNDER_ASAN 1
+#endif
+#endif
+
+namespace signals {
+namespace {
+
+BreakFlag* breakFlag = nullptr;
+volatile std::sig_atomic_t resizeRequested = 0;
+int wakePipe[2] = {-1, -1};
+
+struct SavedTerminal {
+    int fd = -1;
+    termios modes{};
+};
+SavedTerminal savedTerminals[2];
+volatile std::sig_atomic_t savedTerminalCount = 0;
+volatile std::sig_atomic_t screenDescriptor = -1;
+
+// Normal colours, a visible cursor, and the cursor on the bottom line so that
+// what follows does not overwrite the picture.
+constexpr char crashReset[] = "\033[0m\033[?25h\033[999;1H";
+
+void wake() {
+    const int savedErrno = errno;
+    const char byte = 0;
+    // A full pipe already wakes the wait.
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+extern "C" void onBreakSignal(int) {
+    if (breakFlag != nullptr) {
+        breakFlag->request();
+    }
+    wake();
+}
+
+extern "C" void onResizeSignal(int) {
+    resizeRequested = 1;
+    wake();
+}
+
+extern "C" void onFatalSignal(int signalNumber) {
+    // Only async-signal-safe calls: the terminal gets its saved modes and a
+    // prepared reset string, then the signal does what it would have done.
+    for (int i = 0; i < savedTerminalCount; ++i) {
+        tcsetattr(savedTerminals[i].fd, TCSANOW, &savedTerminals[i].modes);
+    }
+    if (screenDescriptor >= 0) {
+        [[maybe_unused]] const ssize_t written =
+            write(screenDescriptor, crashReset, sizeof crashReset - 1);
+    }
+    // The handler was installed to reset itself and not to block the signal,
+    // so this delivers it with its default action.
+    raise(signalNumber);
+}
+
+void setHandler(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void makeWakePipe() {
+    if (pipe(wakePipe) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+        return;
+    }
+    for (int fd : wakePipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+}  // namespace
+
+void install(BreakFlag& flag) {
+    breakFlag = &flag;
+    if (wakePipe[0] < 0) {
+        makeWakePipe();
+    }
+    // SA_RESTART keeps a signal from failing a write to the screen or the
+    // printer; the keyboard's wait is woken through the pipe all the same.
+    for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        setHandler(signalNumber, onBreakSignal, SA_RESTART);
+    }
+    setHandler(SIGWINCH, onResizeSignal, SA_RESTART);
+    setHandler(SIGPIPE, SIG_IGN, 0);
+    setHandler(SIGXFSZ, SIG_IGN, 0);
+
+    // AddressSanitizer reports faults from its own handlers; leave those to it.
+#ifdef PAYBACK_UNDER_ASAN
+    const int fatalSignals[] = {SIGABRT, SIGILL};
+#else
+    const int fatalSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGBUS, SIGFPE};
+#endif
+    for (int signalNumber : fatalSignals) {
+        setHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+    }
+}
+
+int wakeDescriptor() { return wakePipe[0]; }
+
+void drainWake() {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+bool takeResizeRequest() {
+    if (resizeRequested == 0) {
+        return false;
+    }
+    resizeRequested = 0;
+    return true;
+}
+
+void rememberTerminalModes(int fd, const termios& modes) {
+    const int count = savedTerminalCount;
+    for (int i = 0; i < count; ++i) {
+        if (savedTerminals[i].fd == fd) {
+            return;
+        }
+    }
+    if (count < 2) {
+        savedTerminals[count] = SavedTerminal{fd, modes};
+        savedTerminalCount = count + 1;
+    }
+}
+
+void setScreenDescriptor(int fd) { screenDescriptor = fd; }
+
+}  // namespace signals

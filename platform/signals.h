@@ -1,0 +1,32 @@
+#pragma once
+
+#include <termios.h>
+
+class BreakFlag;
+
+// The signals of a terminal program. A break signal (SIGINT, SIGQUIT, SIGTERM,
+// SIGHUP) sets the break flag; a resize (SIGWINCH) is noted; both wake the
+// keyboard's wait through a pipe. A fatal signal gives the terminal back
+// before the program dies.
+namespace signals {
+
+// Installs the handlers; SIGPIPE and SIGXFSZ are ignored, so that a failing
+// write is an error and not the end of the program.
+void install(BreakFlag& breakFlag);
+
+// The end of the pipe to wait on: readable once a signal has come.
+int wakeDescriptor();
+// Empties that pipe after a wake.
+void drainWake();
+
+// Whether the terminal was resized since the last call.
+bool takeResizeRequest();
+
+// The modes of a terminal as found at start, given back if the program dies
+// of a fatal signal. Up to two terminals (the keyboard's and the screen's).
+void rememberTerminalModes(int fd, const termios& modes);
+// The screen's terminal, which a fatal signal leaves with normal colours and
+// a visible cursor on its bottom line; -1 for none.
+void setScreenDescriptor(int fd);
+
+}  // namespace signals

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "console/display.h"
+#include "console/screen_buffer.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+
+struct screen;  // ncurses' SCREEN
+
+struct TerminalSize {
+    int lines = 0;
+    int columns = 0;
+};
+
+// The terminal's size as the kernel knows it, if it can tell.
+std::optional<TerminalSize> terminalSize(int fd);
+
+// The terminal cannot be driven (its type is unknown to the terminal database).
+class TerminalUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The console's cells on a terminal, through ncurses, at its top-left corner.
+// Only the cells changed since the last picture go out. The terminal's own
+// screen is used, not the alternate one, so the last picture stays after the
+// program; the terminal's modes are given back exactly as they were found.
+class TerminalDisplay final : public Display {
+public:
+    // `foundModes`: the output terminal's modes before the program changed
+    // anything, which every end gives back.
+    TerminalDisplay(std::FILE* output, std::FILE* input, const termios& foundModes);
+    ~TerminalDisplay() override;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+    void show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) override;
+    void finish(const ScreenBuffer& cells, ScreenPosition cursor) override;
+
+    // Follows a resize of the terminal, if one happened, redrawing the last
+    // picture (or a notice while the terminal is too small for it).
+    void followResize();
+
+    static constexpr int neededLines = ScreenBuffer::lines;
+    static constexpr int neededColumns = ScreenBuffer::columns;
+
+private:
+    struct CellStyle {
+        unsigned attributes = 0;  // ncurses attr_t bits
+        short pair = 0;
+    };
+
+    void setUpColours();
+    CellStyle styleFor(std::uint8_t attribute) const;
+    void keepMainScreen();
+    void adoptTerminalSize();
+    void paint();
+    void paintNotice();
+    void putCell(int line, int column, const Cell& cell);
+    void setCursorVisible(bool visible);
+    void giveBackTerminal();
+
+    std::FILE* output_;
+    int fd_;
+    termios foundModes_;
+    screen* screen_ = nullptr;
+    bool unicode_ = false;
+    std::array<CellStyle, 256> styles_{};
+
+    ScreenBuffer wanted_;
+    ScreenPosition wantedCursor_;
+    bool wantedCursorVisible_ = false;
+    bool havePicture_ = false;
+
+    ScreenBuffer drawn_;
+    bool drawnValid_ = false;
+    bool cursorShown_ = false;
+    bool tooSmall_ = false;
+    TerminalSize size_;
+    bool finished_ = false;
+};

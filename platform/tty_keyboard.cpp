@@ -1,0 +1,174 @@
+#include "platform/tty_keyboard.h"
+
+#include "platform/signals.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr cc_t breakCharacter = 0x1C;  // Ctrl+\ .
+
+termios keyboardModes(termios modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // The signal keys stay on for Ctrl+\ alone; a break does not flush the
+    // input, the program discards its type-ahead itself.
+    modes.c_lflag |= ISIG | NOFLSH;
+    // Enter arrives as CR, 8-bit bytes as they are, no flow control keys.
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    modes.c_cc[VQUIT] = breakCharacter;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+#ifdef VLNEXT
+    modes.c_cc[VLNEXT] = _POSIX_VDISABLE;
+#endif
+#ifdef VDISCARD
+    modes.c_cc[VDISCARD] = _POSIX_VDISABLE;
+#endif
+#ifdef VSTATUS
+    modes.c_cc[VSTATUS] = _POSIX_VDISABLE;
+#endif
+    return modes;
+}
+
+}  // namespace
+
+TtyKeyboard::TtyKeyboard(int fd, int wakeFd, BreakFlag& breakFlag)
+    : fd_(fd),
+      wakeFd_(wakeFd),
+      breakFlag_(breakFlag),
+      decoder_(isatty(fd) ? KeyDecoder::Source::terminal : KeyDecoder::Source::byteStream) {
+    termios found;
+    if (isatty(fd_) && tcgetattr(fd_, &found) == 0) {
+        foundModes_ = found;
+        signals::rememberTerminalModes(fd_, found);
+        const termios modes = keyboardModes(found);
+        modesChanged_ = tcsetattr(fd_, TCSANOW, &modes) == 0;
+    }
+}
+
+TtyKeyboard::~TtyKeyboard() { restoreTerminal(); }
+
+void TtyKeyboard::restoreTerminal() {
+    if (modesChanged_) {
+        tcsetattr(fd_, TCSANOW, &*foundModes_);
+        modesChanged_ = false;
+    }
+}
+
+std::optional<Key> TtyKeyboard::waitKey(BreakFlag& breakFlag) {
+    for (;;) {
+        if (breakFlag.requested()) {
+            return std::nullopt;
+        }
+        if (!queue_.empty()) {
+            const Key key = queue_.front();
+            queue_.pop_front();
+            return key;
+        }
+        if (endOfInput_) {
+            breakFlag.request();
+            return std::nullopt;
+        }
+        pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+        const int ready = poll(watched, count, pollTimeout());
+        if (ready < 0) {
+            if (errno != EINTR) {
+                // A wait that cannot be made would only spin.
+                endOfInput_ = true;
+            }
+            continue;
+        }
+        if (ready == 0) {
+            expireEscapeIfDue(breakFlag);
+            continue;
+        }
+        if (count == 2 && watched[1].revents != 0) {
+            signals::drainWake();
+            if (wakeHandler_) {
+                wakeHandler_();
+            }
+        }
+        if (watched[0].revents != 0) {
+            // POLLHUP and POLLERR too: the read tells the end of the input.
+            readAvailable(breakFlag);
+        }
+    }
+}
+
+bool TtyKeyboard::keyPending() {
+    expireEscapeIfDue(breakFlag_);
+    if (queue_.empty() && !endOfInput_) {
+        pollfd watched{fd_, POLLIN, 0};
+        if (poll(&watched, 1, 0) > 0) {
+            readAvailable(breakFlag_);
+        }
+    }
+    return !queue_.empty();
+}
+
+void TtyKeyboard::discardTypeAhead() {
+    queue_.clear();
+    decoder_.reset();
+    escapeDeadline_.reset();
+    if (isatty(fd_)) {
+        tcflush(fd_, TCIFLUSH);
+    }
+}
+
+void TtyKeyboard::readAvailable(BreakFlag& breakFlag) {
+    unsigned char bytes[256];
+    const ssize_t count = read(fd_, bytes, sizeof bytes);
+    std::vector<KeyboardInput> inputs;
+    if (count > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            decoder_.feed(bytes[i], inputs);
+        }
+        if (decoder_.pending()) {
+            escapeDeadline_ = std::chrono::steady_clock::now() + escapeTimeout;
+        } else {
+            escapeDeadline_.reset();
+        }
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // End of file, or the terminal hung up (EIO): what was begun counts.
+        endOfInput_ = true;
+        decoder_.timeOut(inputs);
+        escapeDeadline_.reset();
+    }
+    take(inputs, breakFlag);
+}
+
+void TtyKeyboard::take(const std::vector<KeyboardInput>& inputs, BreakFlag& breakFlag) {
+    for (const KeyboardInput& input : inputs) {
+        if (input.kind == KeyboardInput::Kind::breakKey) {
+            breakFlag.request();
+        } else {
+            queue_.push_back(input.key);
+        }
+    }
+}
+
+void TtyKeyboard::expireEscapeIfDue(BreakFlag& breakFlag) {
+    if (escapeDeadline_ && std::chrono::steady_clock::now() >= *escapeDeadline_) {
+        escapeDeadline_.reset();
+        std::vector<KeyboardInput> inputs;
+        decoder_.timeOut(inputs);
+        take(inputs, breakFlag);
+    }
+}
+
+int TtyKeyboard::pollTimeout() const {
+    if (!escapeDeadline_) {
+        return -1;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        *escapeDeadline_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
