@@ -5,11 +5,6 @@
 namespace e2e {
 namespace {
 
-std::string trimmedRight(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 std::string rightAligned(std::string_view digits, std::size_t width) {
     std::string text(digits);
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -27,33 +22,6 @@ std::string rowWithFrame(std::string_view frame, std::string_view year, std::str
 constexpr std::string_view crlf = "\r\n";
 
 }  // namespace
-
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-const Screen titleBox = {
-    "╔" + repeated("═", 77) + "╗",
-    "║                                  - B I X O L -                              ║",
-    "║                       Cálculo del tiempo de amortización                    ║",
-    "║                                 Versión  3.1/94                             ║",
-    "║                     Realizado por el Arq. Telmo Quirandolo                  ║",
-    "╚" + repeated("═", 77) + "╝",
-};
-
-const std::array<std::string, 5> prompts = {
-    "     COSTO DE LA INSTALACION........................(U$S)..",
-    "     RENTA DEL CAPITAL..............................( % )..",
-    "     COSTO DEL COMBUSTIBLE SIN MEDIDAS DE AHORRO....(U$S)..",
-    "     COSTO DEL COMBUSTIBLE CON MEDIDAS DE AHORRO....(U$S)..",
-    "     TASA DE INCREMENTO DEL COMBUSTIBLE.............( % )..",
-};
-
-const std::string confirmationQuestion = " Los valores ingresados son correctos [S/N]:";
-const std::string printOffer = " Desea imprimir estos resultados [S/N]:";
-const std::string continueOffer = " Desea seguir calculando         [S/N]:";
 
 const Screen tableHead = {
     "      ┌" + repeated("─", 49) + "┐",
@@ -230,23 +198,5 @@ std::string tableRow(std::string_view year, std::string_view cost, std::string_v
 std::string tableFoot() { return "      \xC0" + std::string(49, '\xC4') + "\xD9" + std::string(crlf); }
 
 }  // namespace printed
-
-std::string visible(std::string_view bytes) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '<') {
-            text += c;
-        } else {
-            text += '<';
-            text += hex[byte >> 4];
-            text += hex[byte & 0xF];
-            text += '>';
-            if (byte == '\n') text += '\n';
-        }
-    }
-    return text;
-}
 
 }  // namespace e2e

@@ -1,20 +1,20 @@
 #pragma once
 
 // What the program's dialogue looks like from the outside, written out by
-// hand: its screens as the terminal shows them (in Unicode), its printed
-// report as the printer receives it (code page 437, lines ended by CR LF),
-// and the checks that compare them with a running session.
+// hand beside the road's texts: its screens as the terminal shows them (in
+// Unicode), its printed report as the printer receives it (code page 437,
+// lines ended by CR LF), and the checks that compare them with a running
+// session.
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "road_texts.h"
 #include "terminal_session.h"
 
 namespace e2e {
-
-std::string repeated(std::string_view piece, int count);
 
 // Lines 1 to 25 of a screen; missing lines are blank, trailing blanks do not count.
 using Screen = std::vector<std::string>;
@@ -30,12 +30,6 @@ constexpr int typingColumn = 62;
 constexpr int questionLine = 25;
 constexpr int confirmationTypingColumn = 56;
 constexpr int offerTypingColumn = 51;
-
-extern const Screen titleBox;
-extern const std::array<std::string, 5> prompts;  // also the labels of the printed report
-extern const std::string confirmationQuestion;
-extern const std::string printOffer;
-extern const std::string continueOffer;
 
 // The results table on the screen.
 extern const Screen tableHead;
@@ -94,9 +88,5 @@ std::string tableRow(std::string_view year, std::string_view cost, std::string_v
 std::string tableFoot();
 
 }  // namespace printed
-
-// Shows the bytes outside printable ASCII as <XX>, each line on its own, so
-// that a failure shows where two byte strings part.
-std::string visible(std::string_view bytes);
 
 }  // namespace e2e
