@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -217,6 +216,36 @@ const std::vector<int> printerPositions = {793,  795,  802,  804,  811,  813,  8
 // The four operations of every row of the printed table.
 const std::vector<int> rowPositions = {1078, 1096, 1169, 1171};
 
+// The error number and the program position of a report at the start of a
+// line, when the line holds one: "Error 57  at pgm-ctr: 1270 ".
+struct ReportedFault {
+    int errorNumber;
+    int position;
+    std::size_t length;
+};
+std::optional<ReportedFault> reportAtStart(const std::string& line) {
+    std::size_t at = 0;
+    const auto literal = [&](std::string_view text) {
+        if (line.compare(at, text.size(), text) != 0) return false;
+        at += text.size();
+        return true;
+    };
+    const auto number = [&](int& value) {
+        const std::size_t start = at;
+        while (at < line.size() && at - start < 5 && line[at] >= '0' && line[at] <= '9') ++at;
+        if (at == start) return false;
+        value = std::stoi(line.substr(start, at - start));
+        return true;
+    };
+    ReportedFault fault{};
+    if (literal("Error ") && number(fault.errorNumber) && literal("  at pgm-ctr: ") && number(fault.position) &&
+        literal(" ")) {
+        fault.length = at;
+        return fault;
+    }
+    return std::nullopt;
+}
+
 struct PrinterFaultCase {
     const char* name;
     std::vector<std::string> values;
@@ -265,7 +294,6 @@ TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
          24,
          rowPositions},
     };
-    const std::regex reportPattern("Error ([0-9]+)  at pgm-ctr: ([0-9]+) ");
     for (const PrinterFaultCase& fault : cases) {
         SCOPED_TRACE(fault.name);
         TerminalSession session;
@@ -284,19 +312,17 @@ TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
         // The answer's line end scrolls the table up, the report's line end
         // once more; the report stands on line 24 under the table, the
         // question and its answer stay on line 25.
-        const std::string report = session.lineText(windowLines, Trim::none).substr(0, 40);
-        std::smatch parts;
-        ASSERT_TRUE(std::regex_search(report, parts, reportPattern) && parts.position(0) == 0)
-            << session.screenDump();
-        EXPECT_EQ(std::stoi(parts[1]), fault.errorNumber);
-        const int position = std::stoi(parts[2]);
+        const std::optional<ReportedFault> reported = reportAtStart(session.lineText(windowLines, Trim::none));
+        ASSERT_TRUE(reported.has_value()) << "no report on line 24\n" << session.screenDump();
+        EXPECT_EQ(reported->errorNumber, fault.errorNumber);
+        const int position = reported->position;
         EXPECT_NE(std::find(fault.positions.begin(), fault.positions.end(), position), fault.positions.end())
             << "reported at " << position;
 
         Screen expected = scrolledUp(withQuestion(fault.table, printOffer, "S"), 2);
         expected[windowLines - 1] = errorText(fault.errorNumber, position);
         EXPECT_TRUE(screenIs(session, expected)) << session.screenDump();
-        const int afterReport = static_cast<int>(parts.length(0)) + 1;
+        const int afterReport = static_cast<int>(reported->length) + 1;
         EXPECT_EQ(session.cursor(), (CursorState{windowLines, afterReport, true}));
         // The report's line end scrolled line 24 in in its own colours.
         EXPECT_TRUE(cellsAre(session, windowLines, 1, session.cols(), lightGreyOnBlack));
