@@ -6,8 +6,8 @@
 
 #include <signal.h>
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace {
 const CellColors brightWhiteOnBlue = pcColors(15, 1);
 const CellColors lightGreyOnBlack = pcColors(7, 0);
 
-// The three cells of a row as the screen shows them, when the fields overflow.
+// The year cell of year 0 as the screen shows it.
 const std::string yearZeroCell = "      │    0    ";
 
 // A store beyond the single range: the report follows the output of the
@@ -42,10 +42,11 @@ std::vector<FaultCase> faultCases() {
     };
     // The entry stays on its line; the line end after it and the one of the
     // report leave an empty line.
-    const auto afterEntry = [](std::vector<std::string> values) {
+    const auto afterEntry = [](const char* name, std::vector<std::string> values, int position) {
         Screen entered = entryScreen(values);
         if (values.size() < prompts.size()) entered.pop_back();  // no next prompt
-        return FaultCase{"", values, false, entered, firstPromptLine + static_cast<int>(values.size()) + 1, 0};
+        const int reportLine = firstPromptLine + static_cast<int>(values.size()) + 1;
+        return FaultCase{name, values, false, entered, reportLine, position};
     };
     std::vector<FaultCase> cases;
     // Year 0 is written in full (3E38 shown through the overflow marker);
@@ -66,25 +67,12 @@ std::vector<FaultCase> faultCases() {
                      table({yearZeroCell + "      %3.402823466385289E+038     "}),
                      6,
                      490});
-    FaultCase cost = afterEntry({"1E39"});
-    cost.name = "CostOf1E39";
-    cost.position = 117;
-    FaultCase justPast = afterEntry({"3.4028236E38"});
-    justPast.name = "CostJustPastTheLargestSingle";
-    justPast.position = 117;
-    FaultCase rate = afterEntry({"1000", "-1E39"});
-    rate.name = "CapitalRate";
-    rate.position = 134;
-    FaultCase without = afterEntry({"1000", "5", "1E39"});
-    without.name = "FuelCostWithout";
-    without.position = 168;
-    FaultCase with = afterEntry({"1000", "5", "300", "-3.5E38"});
-    with.name = "FuelCostWith";
-    with.position = 185;
-    FaultCase growth = afterEntry({"1000", "5", "300", "100", "1E306"});
-    growth.name = "FuelGrowth";
-    growth.position = 202;
-    cases.insert(cases.end(), {cost, justPast, rate, without, with, growth});
+    cases.push_back(afterEntry("CostOf1E39", {"1E39"}, 117));
+    cases.push_back(afterEntry("CostJustPastTheLargestSingle", {"3.4028236E38"}, 117));
+    cases.push_back(afterEntry("CapitalRate", {"1000", "-1E39"}, 134));
+    cases.push_back(afterEntry("FuelCostWithout", {"1000", "5", "1E39"}, 168));
+    cases.push_back(afterEntry("FuelCostWith", {"1000", "5", "300", "-3.5E38"}, 185));
+    cases.push_back(afterEntry("FuelGrowth", {"1000", "5", "300", "100", "1E306"}, 202));
     return cases;
 }
 
