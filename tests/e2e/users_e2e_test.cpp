@@ -152,5 +152,17 @@ TEST(Locale, OutsideUtf8TheFramesAreLineDrawingAndTheLettersPlain) {
     EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
 }
 
+TEST(SmallTerminal, RefusesToStartAndLeavesTheTerminalAlone) {
+    TerminalSession session;
+    SessionOptions options;
+    options.rows = 24;
+    options.cols = 70;
+    session.start(options);
+    EXPECT_EQ(session.waitExit(), 1);
+    // One line naming the size needed and the size found, and nothing drawn.
+    EXPECT_EQ(session.output(), "payback: la terminal debe tener al menos 80x25; tiene 70x24\r\n");
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+}
+
 }  // namespace
 }  // namespace e2e
