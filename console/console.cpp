@@ -119,7 +119,9 @@ void Console::moveCursor(int line, int column) {
     position_ = ScreenPosition{line, column};
 }
 
-Working Console::readNumber(TextView prompt) {
+// The prompt and its "? " go through the character rule alone: no fit rule
+// and no look at the break. The typed line is then ended as by endLine.
+void Console::promptAndReadLine(TextView prompt) {
     for (char byte : prompt) {
         putCharacter(static_cast<std::uint8_t>(byte));
     }
@@ -127,17 +129,15 @@ Working Console::readNumber(TextView prompt) {
     putCharacter(' ');
     readLine();
     putCharacter(carriageReturn);
+}
+
+Working Console::readNumber(TextView prompt) {
+    promptAndReadLine(prompt);
     return scanNumber(inputLine_);
 }
 
 Text Console::readText(TextView prompt) {
-    for (char byte : prompt) {
-        putCharacter(static_cast<std::uint8_t>(byte));
-    }
-    putCharacter('?');
-    putCharacter(' ');
-    readLine();
-    putCharacter(carriageReturn);
+    promptAndReadLine(prompt);
     try {
         return scanText(inputLine_);
     } catch (const std::bad_alloc&) {

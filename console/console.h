@@ -50,6 +50,7 @@ public:
 
 private:
     void lineEnd();
+    void promptAndReadLine(TextView prompt);
     void writeFitted(TextView text);
     void applyKey(Key key);
     void eraseOneCharacter();

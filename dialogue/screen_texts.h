@@ -8,7 +8,9 @@
 namespace screen_texts {
 
 inline Text ruledLine(char left, char rule, int ruleLength, char right) {
-    return Text(1, left) + Text(static_cast<std::size_t>(ruleLength), rule) + Text(1, right);
+    Text line(1, left);
+    line.append(static_cast<std::size_t>(ruleLength), rule).push_back(right);
+    return line;
 }
 
 // Double frame: C9 CD BB / BA / C8 CD BC.

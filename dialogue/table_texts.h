@@ -8,7 +8,9 @@
 namespace table_texts {
 
 inline Text frameRule(char left, char right) {
-    return Text(6, ' ') + left + Text(49, '\xC4') + right;
+    Text line(6, ' ');
+    line.append(1, left).append(49, '\xC4').push_back(right);
+    return line;
 }
 
 inline const std::array<Text, 4> head{

@@ -2,6 +2,7 @@
 // what must hold whatever is typed: the line keeps at most 255 printable
 // characters and the position never leaves the screen.
 #include "console/console.h"
+#include "fuzz/fuzz_support.h"
 #include "console/program_end.h"
 #include "tests/unit/fakes.h"
 
@@ -9,12 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 Key keyFromByte(std::uint8_t byte) {
     switch (byte & 0x0F) {

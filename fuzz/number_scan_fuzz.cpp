@@ -1,4 +1,5 @@
 #include "console/number_scan.h"
+#include "fuzz/fuzz_support.h"
 
 #include <cmath>
 #include <cstddef>
@@ -6,23 +7,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Only printable bytes, at most a full line, can ever stand in a typed line.
-InputLine typedLineFrom(const std::uint8_t* data, std::size_t size) {
-    InputLine line;
-    for (std::size_t index = 0; index < size && line.characters.size() < InputLine::capacity; ++index) {
-        if (data[index] >= 0x20 && data[index] <= 0x7E) {
-            line.characters.push_back(static_cast<char>(data[index]));
-        }
-    }
-    return line;
-}
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 bool startsWithRadix(const InputLine& line) {
     const std::size_t first = line.characters.find_first_not_of(' ', line.readPosition);

@@ -6,6 +6,7 @@
 // (prefix length, field length, suffix length); optionally 8 bytes of a double.
 
 #include "console/number_text.h"
+#include "fuzz/fuzz_support.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 // The magnitude rounded to 16 significant digits by printf, independently of
 // the program's own digit generation.

@@ -1,29 +1,10 @@
 #include "console/text_scan.h"
+#include "fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Only printable bytes, at most a full line, can ever stand in a typed line.
-InputLine typedLineFrom(const std::uint8_t* data, std::size_t size) {
-    InputLine line;
-    for (std::size_t index = 0; index < size && line.characters.size() < InputLine::capacity; ++index) {
-        if (data[index] >= 0x20 && data[index] <= 0x7E) {
-            line.characters.push_back(static_cast<char>(data[index]));
-        }
-    }
-    return line;
-}
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 // Reads text after text until the line is used up, checking that each text is
 // a run of the line's own bytes inside the part that was read past.

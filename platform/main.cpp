@@ -12,8 +12,13 @@
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
+#include "platform/usage_text.h"
 
 #include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <string>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,10 +50,32 @@ void reportTooBig(bool onTerminal) {
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, length);
 }
 
+// `--help` and `--version` answer and end; every other argument is ignored,
+// as the program takes no command line.
+std::optional<std::string> usageAnswer(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--help") {
+            return helpText();
+        }
+        if (argument == "--version") {
+            return versionText();
+        }
+    }
+    return std::nullopt;
+}
+
+bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    if (const auto answer = usageAnswer(argc, argv)) {
+        const std::string text = localeIsUtf8() ? *answer : withoutAccents(*answer);
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : startFailureStatus;
+    }
     // The CGA retrace wait that this setting governs has no meaning on a
     // terminal; it is read and left alone.
     [[maybe_unused]] const char* const snowCheck = std::getenv("CGASNOWCHK");

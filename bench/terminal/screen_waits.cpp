@@ -1,0 +1,77 @@
+#include "screen_waits.h"
+
+#include <stdexcept>
+
+namespace bench {
+namespace texts {
+namespace {
+std::string repeated(std::string_view piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+}  // namespace
+
+const std::vector<std::string> titleLines = {
+    "╔" + repeated("═", 77) + "╗",
+    "║                                  - B I X O L -                              ║",
+    "║                       Cálculo del tiempo de amortización                    ║",
+    "║                                 Versión  3.1/94                             ║",
+    "║                     Realizado por el Arq. Telmo Quirandolo                  ║",
+    "╚" + repeated("═", 77) + "╝",
+};
+const std::vector<std::string> numberPrompts = {
+    "     COSTO DE LA INSTALACION........................(U$S)..",
+    "     RENTA DEL CAPITAL..............................( % )..",
+    "     COSTO DEL COMBUSTIBLE SIN MEDIDAS DE AHORRO....(U$S)..",
+    "     COSTO DEL COMBUSTIBLE CON MEDIDAS DE AHORRO....(U$S)..",
+    "     TASA DE INCREMENTO DEL COMBUSTIBLE.............( % )..",
+};
+const std::string confirmation = " Los valores ingresados son correctos [S/N]:";
+const std::string printOffer = " Desea imprimir estos resultados [S/N]:";
+const std::string continueOffer = " Desea seguir calculando         [S/N]:";
+}  // namespace texts
+
+bool promptAtCursor(const e2e::TerminalSession& session, std::string_view prompt) {
+    const e2e::CursorState cursor = session.cursor();
+    const std::string expected = std::string(prompt) + "? ";
+    const int first = cursor.col - static_cast<int>(expected.size());
+    if (!cursor.visible || first < 1) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (session.cellChar(cursor.line, first + static_cast<int>(i)) != static_cast<char32_t>(expected[i])) {
+            return false;
+        }
+    }
+    for (int col = cursor.col; col <= session.cols(); ++col) {
+        if (session.cellChar(cursor.line, col) != U' ') return false;
+    }
+    return true;
+}
+
+bool titleScreenComplete(const e2e::TerminalSession& session) {
+    constexpr int firstPromptLine = 9;
+    const e2e::CursorState cursor = session.cursor();
+    if (cursor.line != firstPromptLine || !promptAtCursor(session, texts::numberPrompts[0])) return false;
+    for (std::size_t i = 0; i < texts::titleLines.size(); ++i) {
+        if (session.lineText(static_cast<int>(i) + 1, e2e::Trim::trailingBlanks) != texts::titleLines[i]) return false;
+    }
+    return true;
+}
+
+void require(const testing::AssertionResult& reached) {
+    if (!reached) throw std::runtime_error(reached.message());
+}
+
+void settle(e2e::TerminalSession& session, std::chrono::milliseconds quiet) {
+    // A wait for something that never comes reads all the output meanwhile.
+    [[maybe_unused]] const testing::AssertionResult ignored =
+        session.waitFor([] { return false; }, "the terminal to go quiet", quiet);
+}
+
+void waitForPrompt(e2e::TerminalSession& session, std::string_view prompt) {
+    require(session.waitFor([&] { return promptAtCursor(session, prompt); },
+                            "the prompt \"" + std::string(prompt) + "\" at the cursor"));
+    settle(session, std::chrono::milliseconds(25));
+}
+
+}  // namespace bench

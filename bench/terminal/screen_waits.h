@@ -1,0 +1,39 @@
+#pragma once
+
+#include "terminal_session.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// The texts the program's screens are recognised by, in UTF-8.
+namespace texts {
+extern const std::vector<std::string> titleLines;  // lines 1 to 6 of the title screen, trailing blanks trimmed
+extern const std::vector<std::string> numberPrompts;  // the five prompts, in the order asked
+extern const std::string confirmation;
+extern const std::string printOffer;
+extern const std::string continueOffer;
+}  // namespace texts
+
+// The program waits for a key right after the prompt: the prompt and "? "
+// stand just left of the visible cursor and nothing is typed after it yet.
+bool promptAtCursor(const e2e::TerminalSession& session, std::string_view prompt);
+
+// The whole title screen, with the first prompt at the cursor.
+bool titleScreenComplete(const e2e::TerminalSession& session);
+
+// Waits for the prompt, then lets the terminal go quiet for a moment so that
+// a screen update still on its way is read too. Throws when the program ends
+// or the timeout passes first.
+void waitForPrompt(e2e::TerminalSession& session, std::string_view prompt);
+
+// Reads whatever the program writes during the given time.
+void settle(e2e::TerminalSession& session, std::chrono::milliseconds quiet);
+
+// Throws with the harness's account when a wait failed.
+void require(const testing::AssertionResult& reached);
+
+}  // namespace bench

@@ -1,0 +1,295 @@
+// Stored values beyond the single range and the break, as a user at a
+// terminal meets them: the run-time error report under the last output, in
+// light grey on black, with the error number as the exit status; the break
+// key and the break signals ending the program without a word, at a
+// question, while the table is written and while the report is printed.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogue_screens.h"
+
+namespace e2e {
+namespace {
+
+const CellColors brightWhiteOnBlue = pcColors(15, 1);
+const CellColors lightGreyOnBlack = pcColors(7, 0);
+
+// The year cell of year 0 as the screen shows it.
+const std::string yearZeroCell = "      │    0    ";
+
+// A store beyond the single range: the report follows the output of the
+// unfinished statement, after a line end of its own.
+struct FaultCase {
+    const char* name;
+    std::vector<std::string> values;  // typed in order; the last one or the table faults
+    bool accepted;                    // the values are accepted at the confirmation
+    Screen beforeReport;              // what the screen shows when the fault is reported
+    int reportLine;
+    int position;
+};
+
+std::vector<FaultCase> faultCases() {
+    // Lines 1 to 4 the head, the rows from line 5.
+    const auto table = [](std::vector<std::string> rows) {
+        Screen screen = tableHead;
+        screen.insert(screen.end(), rows.begin(), rows.end());
+        return screen;
+    };
+    // The entry stays on its line; the line end after it and the one of the
+    // report leave an empty line.
+    const auto afterEntry = [](const char* name, std::vector<std::string> values, int position) {
+        Screen entered = entryScreen(values);
+        if (values.size() < prompts.size()) entered.pop_back();  // no next prompt
+        const int reportLine = firstPromptLine + static_cast<int>(values.size()) + 1;
+        return FaultCase{name, values, false, entered, reportLine, position};
+    };
+    std::vector<FaultCase> cases;
+    // Year 0 is written in full (3E38 shown through the overflow marker);
+    // in year 1 the cost 4.5E38 does not fit a single and no field of that
+    // row is written: the report's line end leaves line 6 empty.
+    cases.push_back({"GrownCostOfYearOne",
+                     {"3E38", "50", "300", "100", "0"},
+                     true,
+                     table({yearZeroCell + "      %3.000000005497756E+038     " + "           200         │"}),
+                     7,
+                     416});
+    // The largest single is no fault; the fuel saving 3E38 - (-1E38) of
+    // year 0 is, once the year and the cost have been written: the report's
+    // line end ends that unfinished row.
+    cases.push_back({"YearlySavingOfYearZero",
+                     {"3.4028235E38", "0", "3E38", "-1E38", "0"},
+                     true,
+                     table({yearZeroCell + "      %3.402823466385289E+038     "}),
+                     6,
+                     490});
+    cases.push_back(afterEntry("CostOf1E39", {"1E39"}, 117));
+    cases.push_back(afterEntry("CostJustPastTheLargestSingle", {"3.4028236E38"}, 117));
+    cases.push_back(afterEntry("CapitalRate", {"1000", "-1E39"}, 134));
+    cases.push_back(afterEntry("FuelCostWithout", {"1000", "5", "1E39"}, 168));
+    cases.push_back(afterEntry("FuelCostWith", {"1000", "5", "300", "-3.5E38"}, 185));
+    cases.push_back(afterEntry("FuelGrowth", {"1000", "5", "300", "100", "1E306"}, 202));
+    return cases;
+}
+
+TEST(RuntimeErrorReport, StandsUnderTheLastOutputAndGivesTheErrorNumberAsStatus) {
+    for (const FaultCase& fault : faultCases()) {
+        SCOPED_TRACE(fault.name);
+        TerminalSession session;
+        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
+        ASSERT_TRUE(enterValues(session, fault.values));
+        if (fault.accepted) {
+            ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
+        }
+
+        EXPECT_EQ(session.waitExit(), 6) << session.describeEnd() << "\n" << session.screenDump();
+        EXPECT_TRUE(terminalGivenBack(session));
+        // The screen stays as the report left it, the cursor visible after it.
+        Screen expected = fault.beforeReport;
+        expected.resize(screenLines);
+        const std::string report = errorText(6, fault.position);
+        expected[static_cast<std::size_t>(fault.reportLine - 1)] = report;
+        EXPECT_TRUE(screenIs(session, expected)) << session.screenDump();
+        const int afterReport = static_cast<int>(report.size()) + 1;
+        EXPECT_EQ(session.cursor(), (CursorState{fault.reportLine, afterReport, true}));
+        // Only the report's own characters are light grey on black; its line
+        // end writes no cell.
+        for (int line = 1; line <= screenLines; ++line) {
+            if (line == fault.reportLine) {
+                EXPECT_TRUE(cellsAre(session, line, 1, afterReport - 1, lightGreyOnBlack));
+                EXPECT_TRUE(cellsAre(session, line, afterReport, session.cols(), brightWhiteOnBlue));
+            } else {
+                EXPECT_TRUE(cellsAre(session, line, 1, session.cols(), brightWhiteOnBlue)) << "line " << line;
+            }
+        }
+        EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
+    }
+}
+
+// 1000, 0, 100 and 300: the saving falls by 200 a year and never reaches
+// the cost, so the table runs to year 100.
+const std::vector<std::string> neverPaidBack = {"1000", "0", "100", "300", "0"};
+
+std::string fallingSaving(int year) { return std::to_string(-200 * (year + 1)); }
+
+// Every line of the 101-row table in the order written.
+std::vector<std::string> longTableLines() {
+    std::vector<std::string> lines = tableHead;
+    for (int year = 0; year <= 100; ++year) lines.push_back(tableRow(std::to_string(year), "1000", fallingSaving(year)));
+    lines.push_back(tableFoot);
+    return lines;
+}
+
+// The scroll window when `complete` lines have been written and ended and
+// `partial` stands on the line after them.
+Screen windowAfter(const std::vector<std::string>& lines, std::size_t complete, const std::string& partial) {
+    std::vector<std::string> written(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(complete));
+    written.push_back(partial);
+    const std::size_t shown = std::min<std::size_t>(written.size(), windowLines);
+    return Screen(written.end() - static_cast<std::ptrdiff_t>(shown), written.end());
+}
+
+// The break key at a question or while a value is typed: the program ends at
+// once, with the screen as it was and the cursor visible where it stood.
+TEST(BreakKey, EndsAtOnceWithoutAWordAtEveryKindOfQuestion) {
+    const std::vector<std::string> paidBackInYear3 = {"1000", "0", "350", "100", "0"};
+    Screen typing = entryScreen({"1000", "0"});
+    typing.back() += "12";
+    Screen shortTable = tableHead;
+    for (int year = 0; year <= 3; ++year) {
+        shortTable.push_back(tableRow(std::to_string(year), "1000", std::to_string(250 * (year + 1))));
+    }
+    shortTable.push_back(tableFoot);
+
+    struct Step {
+        const char* name;
+        std::vector<std::string> values;  // entered before
+        std::vector<std::string> answers; // questions answered before: confirmation, print offer
+        std::string typed;                // at the question or prompt of the break, without Enter
+        Screen screen;
+        CursorState cursor;
+    };
+    const std::vector<Step> steps = {
+        {"WhileAValueIsTyped", {"1000", "0"}, {}, "12", typing, {firstPromptLine + 2, typingColumn + 2, true}},
+        {"AtTheConfirmation",
+         paidBackInYear3,
+         {},
+         "",
+         withQuestion(entryScreen(paidBackInYear3), confirmationQuestion),
+         {questionLine, confirmationTypingColumn, true}},
+        {"AtThePrintOfferWithSTyped",
+         paidBackInYear3,
+         {""},
+         "S",
+         withQuestion(shortTable, printOffer, "S"),
+         {questionLine, offerTypingColumn + 1, true}},
+        {"AtTheContinueOffer",
+         paidBackInYear3,
+         {"", "N"},
+         "",
+         withQuestion({}, continueOffer),
+         {questionLine, offerTypingColumn, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        TerminalSession session;
+        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
+        ASSERT_TRUE(enterValues(session, step.values));
+        const std::vector<std::string> questions = {confirmationQuestion, printOffer};
+        for (std::size_t i = 0; i < step.answers.size(); ++i) {
+            ASSERT_TRUE(answerQuestion(session, questions[i], step.answers[i]));
+        }
+        session.sendKeys(step.typed);
+        ASSERT_TRUE(waitForScreen(session, step.screen, step.cursor, "the screen before the break"));
+
+        session.sendKeys("\x1C");
+        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+        EXPECT_TRUE(terminalGivenBack(session));
+        EXPECT_TRUE(screenIs(session, step.screen)) << session.screenDump();
+        EXPECT_EQ(session.cursor(), step.cursor);
+        EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
+        // "S" typed but not ended by Enter prints nothing.
+        EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
+    }
+}
+
+// A break signal sent with the Enter that accepts the values of a 101-row
+// table. Whenever it is noticed (before the Enter is taken, at one of the
+// fields of the table, or at the print offer after the whole table), the
+// program ends with no report and nothing more written: the screen shows the
+// table up to a field, or all of it with the print offer.
+TEST(BreakSignal, DuringTheLongTableEndsAtAFieldWithoutAReport) {
+    const std::vector<std::string> lines = longTableLines();
+    std::vector<Screen> possible;
+    possible.push_back(withQuestion(entryScreen(neverPaidBack), confirmationQuestion));
+    for (std::size_t complete = 0; complete < lines.size(); ++complete) {
+        possible.push_back(windowAfter(lines, complete, ""));
+        const bool rowNext = complete >= tableHead.size() && complete + 1 < lines.size();
+        if (rowNext) {
+            // Cut after the year cell, or after the year and cost cells.
+            const int year = static_cast<int>(complete - tableHead.size());
+            const std::string yearCell = "      │  " + std::string(year < 10 ? 2 : year < 100 ? 1 : 0, ' ') +
+                                         std::to_string(year) + "    ";
+            possible.push_back(windowAfter(lines, complete, yearCell));
+            possible.push_back(windowAfter(lines, complete, yearCell + "         1000    "));
+        }
+    }
+    possible.push_back(withQuestion(windowAfter(lines, lines.size(), ""), printOffer));
+
+    TerminalSession session;
+    session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
+    ASSERT_TRUE(enterValues(session, neverPaidBack));
+    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
+    session.sendSignal(SIGTERM);
+
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
+    EXPECT_TRUE(terminalGivenBack(session));
+    bool matched = false;
+    for (const Screen& screen : possible) matched = matched || screenIs(session, screen);
+    EXPECT_TRUE(matched) << "the screen is no table cut at a field:\n" << session.screenDump();
+    EXPECT_EQ(session.screenText().find("Error"), std::string::npos);
+    EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
+}
+
+// The printer is a command that takes the first 1000 bytes of the report and
+// then holds the rest until told to go on. The program, whose printer pipe
+// holds far less than a 101-row report, is still within the table when the
+// break comes; the report then stops at the end of a field.
+TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtAField) {
+    TerminalSession session;
+    {
+        std::ofstream reader(session.workPath("reader.pl"));
+        reader << "binmode STDIN; binmode STDOUT;\n"
+                  "my ($taken, $bytes) = (0, '');\n"
+                  "while ($taken < 1000) {\n"
+                  "  my $got = sysread(STDIN, $bytes, 1000 - $taken) or last;\n"
+                  "  syswrite(STDOUT, $bytes); $taken += $got;\n"
+                  "}\n"
+                  "open(my $mark, '>', 'paused') or die; close($mark);\n"
+                  "select(undef, undef, undef, 0.005) until -e 'go';\n"
+                  "while (sysread(STDIN, $bytes, 65536)) { syswrite(STDOUT, $bytes); }\n";
+    }
+    session.start({.environment = {{"PAYBACK_PRINTER", "|perl reader.pl >printed.prn"}}});
+    ASSERT_TRUE(enterValues(session, neverPaidBack));
+    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
+    ASSERT_TRUE(answerQuestion(session, printOffer, "S"));
+    ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists(session.workPath("paused")); },
+                                "the printer command to have taken 1000 bytes"));
+    session.sendSignal(SIGINT);
+    std::ofstream(session.workPath("go")).close();
+
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
+    EXPECT_TRUE(terminalGivenBack(session));
+    // The answer's line end has scrolled the table up by one line; nothing
+    // more was written on the screen.
+    Screen table = windowAfter(longTableLines(), longTableLines().size(), "");
+    EXPECT_TRUE(screenIs(session, scrolledUp(withQuestion(table, printOffer, "S"), 1))) << session.screenDump();
+    EXPECT_EQ(session.cursor(), (CursorState{windowLines, 1, true}));
+
+    // The whole report, and the places in it where a write of the table ends.
+    std::string report = printed::reportHead({" 1000 ", "  0", " 100 ", " 300 ", "  0"}) + printed::tableHead();
+    std::vector<std::size_t> fieldEnds;
+    for (int year = 0; year <= 100; ++year) {
+        const std::string row = printed::tableRow(std::to_string(year), "1000", fallingSaving(year));
+        fieldEnds.push_back(report.size() + 16);       // the year cell
+        fieldEnds.push_back(report.size() + 16 + 17);  // the grown-cost cell
+        report += row;
+        fieldEnds.push_back(report.size());  // the saving cell and the line end
+    }
+    report += printed::tableFoot();
+
+    const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
+    ASSERT_TRUE(printedBytes.has_value());
+    EXPECT_GT(printedBytes->size(), 1000u);
+    EXPECT_LT(printedBytes->size(), report.size());
+    EXPECT_EQ(visible(*printedBytes), visible(report.substr(0, printedBytes->size())));
+    EXPECT_NE(std::find(fieldEnds.begin(), fieldEnds.end(), printedBytes->size()), fieldEnds.end())
+        << "the report stops inside a field, after byte " << printedBytes->size();
+}
+
+}  // namespace
+}  // namespace e2e
