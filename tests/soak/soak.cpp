@@ -80,7 +80,7 @@ struct Pause {
 };
 using Step = std::variant<SendKeys, Resize, Pause>;
 
-enum class EndWay { breakKey, signal, program };
+enum class EndWay { breakKey, signal };
 
 // What a session is given before its first key.
 struct SessionSetup {
@@ -586,7 +586,6 @@ Replay readReplay(const std::filesystem::path& path) {
     if (!in) throw std::runtime_error("cannot read " + path.string());
     Replay replay;
     replay.setup.keysToSend = std::numeric_limits<int>::max();
-    replay.setup.endWay = EndWay::program;
     bool inPlan = false;
     for (std::string line; std::getline(in, line);) {
         if (line == "plan:") {
