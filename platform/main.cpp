@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     }
     const std::optional<termios> outputModes = modesOf(STDOUT_FILENO);
 
-    BreakFlag breakFlag;
+    // The handlers keep a pointer to the flag until the process is gone.
+    static BreakFlag breakFlag;
     signals::install(breakFlag);
     ignorePrinterSignals();
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Printer> printer;
     std::unique_ptr<Arithmetic> arithmetic;
     auto releaseAll = [&] {
+        signals::holdForEnd();
         arithmetic.reset();
         printer.reset();
         console.reset();
@@ -142,6 +144,9 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         status = end.exitStatus;
     }
+    // Once restored, the terminal's modes make Ctrl+Z and Ctrl+\ signals
+    // again; none may break into the last steps.
+    signals::holdForEnd();
     console->finish();
     releaseAll();
     return status;

@@ -118,6 +118,15 @@ void install(BreakFlag& flag) {
     }
 }
 
+void holdForEnd() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        sigaddset(&held, signalNumber);
+    }
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
 int wakeDescriptor() { return wakePipe[0]; }
 
 void drainWake() {

@@ -14,6 +14,11 @@ namespace signals {
 // write is an error and not the end of the program.
 void install(BreakFlag& breakFlag);
 
+// From the decision to end on, no signal of the terminal may run a handler
+// or stop the program: the break signals, a resize and the job-control
+// signals are held back, and die with the process.
+void holdForEnd();
+
 // The end of the pipe to wait on: readable once a signal has come.
 int wakeDescriptor();
 // Empties that pipe after a wake.
