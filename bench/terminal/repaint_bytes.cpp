@@ -1,30 +1,12 @@
 #include "repaint_bytes.h"
 
+#include "terminal_session.h"
+
 #include <stdexcept>
 #include <vector>
 
 namespace bench {
 namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-    const auto add = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
-    const auto code = static_cast<unsigned>(c);
-    if (code < 0x80) {
-        add(code);
-    } else if (code < 0x800) {
-        add(0xC0 | (code >> 6));
-        add(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        add(0xE0 | (code >> 12));
-        add(0x80 | ((code >> 6) & 0x3F));
-        add(0x80 | (code & 0x3F));
-    } else {
-        add(0xF0 | (code >> 18));
-        add(0x80 | ((code >> 12) & 0x3F));
-        add(0x80 | ((code >> 6) & 0x3F));
-        add(0x80 | (code & 0x3F));
-    }
-}
 
 std::string colorParameter(int index, bool background) {
     if (index == -2) throw std::invalid_argument("a colour outside the palette has no SGR here");
@@ -72,7 +54,7 @@ void writeCell(RepaintBytes& out, RendererState& state, const ScreenPicture& pic
     out.text += sgr;
     out.colors += sgr.size();
     const std::size_t before = out.text.size();
-    appendUtf8(out.text, cell.glyph);
+    e2e::appendUtf8(out.text, cell.glyph);
     out.glyphs += out.text.size() - before;
     state.colors = cell.colors;
     state.line = line;

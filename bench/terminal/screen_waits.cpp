@@ -3,35 +3,6 @@
 #include <stdexcept>
 
 namespace bench {
-namespace texts {
-namespace {
-std::string repeated(std::string_view piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-}  // namespace
-
-const std::vector<std::string> titleLines = {
-    "╔" + repeated("═", 77) + "╗",
-    "║                                  - B I X O L -                              ║",
-    "║                       Cálculo del tiempo de amortización                    ║",
-    "║                                 Versión  3.1/94                             ║",
-    "║                     Realizado por el Arq. Telmo Quirandolo                  ║",
-    "╚" + repeated("═", 77) + "╝",
-};
-const std::vector<std::string> numberPrompts = {
-    "     COSTO DE LA INSTALACION........................(U$S)..",
-    "     RENTA DEL CAPITAL..............................( % )..",
-    "     COSTO DEL COMBUSTIBLE SIN MEDIDAS DE AHORRO....(U$S)..",
-    "     COSTO DEL COMBUSTIBLE CON MEDIDAS DE AHORRO....(U$S)..",
-    "     TASA DE INCREMENTO DEL COMBUSTIBLE.............( % )..",
-};
-const std::string confirmation = " Los valores ingresados son correctos [S/N]:";
-const std::string printOffer = " Desea imprimir estos resultados [S/N]:";
-const std::string continueOffer = " Desea seguir calculando         [S/N]:";
-}  // namespace texts
-
 bool promptAtCursor(const e2e::TerminalSession& session, std::string_view prompt) {
     const e2e::CursorState cursor = session.cursor();
     const std::string expected = std::string(prompt) + "? ";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "road_texts.h"
 #include "terminal_session.h"
 
 #include <chrono>
@@ -11,11 +12,11 @@ namespace bench {
 
 // The texts the program's screens are recognised by, in UTF-8.
 namespace texts {
-extern const std::vector<std::string> titleLines;  // lines 1 to 6 of the title screen, trailing blanks trimmed
-extern const std::vector<std::string> numberPrompts;  // the five prompts, in the order asked
-extern const std::string confirmation;
-extern const std::string printOffer;
-extern const std::string continueOffer;
+inline const std::vector<std::string>& titleLines = e2e::titleBox;
+inline const std::vector<std::string>& numberPrompts = e2e::prompts;
+inline const std::string& confirmation = e2e::confirmationQuestion;
+inline const std::string& printOffer = e2e::printOffer;
+inline const std::string& continueOffer = e2e::continueOffer;
 }  // namespace texts
 
 // The program waits for a key right after the prompt: the prompt and "? "

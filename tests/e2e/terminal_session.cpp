@@ -33,25 +33,6 @@ constexpr auto pollSlice = 100ms;
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    const auto add = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
-    const auto code = static_cast<unsigned>(c);
-    if (code < 0x80) {
-        add(code);
-    } else if (code < 0x800) {
-        add(0xC0 | (code >> 6));
-        add(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        add(0xE0 | (code >> 12));
-        add(0x80 | ((code >> 6) & 0x3F));
-        add(0x80 | (code & 0x3F));
-    } else {
-        add(0xF0 | (code >> 18));
-        add(0x80 | ((code >> 12) & 0x3F));
-        add(0x80 | ((code >> 6) & 0x3F));
-        add(0x80 | (code & 0x3F));
-    }
-}
 
 std::chrono::milliseconds remainingUntil(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -146,6 +127,26 @@ testing::AssertionResult sameModes(const termios& expected, const termios& actua
     }
     if (differences.str().empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "terminal modes differ:" << differences.str();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    const auto add = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+    const auto code = static_cast<unsigned>(c);
+    if (code < 0x80) {
+        add(code);
+    } else if (code < 0x800) {
+        add(0xC0 | (code >> 6));
+        add(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        add(0xE0 | (code >> 12));
+        add(0x80 | ((code >> 6) & 0x3F));
+        add(0x80 | (code & 0x3F));
+    } else {
+        add(0xF0 | (code >> 18));
+        add(0x80 | ((code >> 12) & 0x3F));
+        add(0x80 | ((code >> 6) & 0x3F));
+        add(0x80 | (code & 0x3F));
+    }
 }
 
 std::optional<std::string> readFileBytes(const std::filesystem::path& path) {

@@ -179,6 +179,9 @@ private:
     VTermScreenCallbacks callbacks_{};
 };
 
+// Appends the UTF-8 bytes of one character.
+void appendUtf8(std::string& out, char32_t c);
+
 // The whole content of a file; empty optional when it does not exist.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
