@@ -226,6 +226,11 @@ void TerminalDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, boo
     if (finished_) {
         return;
     }
+    takePicture(cells, cursor, cursorVisible);
+    paint();
+}
+
+void TerminalDisplay::takePicture(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
     if (signals::takeResizeRequest()) {
         adoptTerminalSize();
     }
@@ -233,7 +238,6 @@ void TerminalDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, boo
     wantedCursor_ = cursor;
     wantedCursorVisible_ = cursorVisible;
     havePicture_ = true;
-    paint();
 }
 
 void TerminalDisplay::followResize() {
@@ -247,13 +251,7 @@ void TerminalDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
     if (finished_) {
         return;
     }
-    if (signals::takeResizeRequest()) {
-        adoptTerminalSize();
-    }
-    wanted_ = cells;
-    wantedCursor_ = cursor;
-    wantedCursorVisible_ = true;
-    havePicture_ = true;
+    takePicture(cells, cursor, true);
     if (tooSmall_) {
         // The last picture stays on the terminal: what fits of it says more
         // than the notice.

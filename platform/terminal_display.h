@@ -59,6 +59,8 @@ private:
     CellStyle styleFor(std::uint8_t attribute) const;
     void keepMainScreen();
     void adoptTerminalSize();
+    // Takes the cells and the cursor to draw, after adopting a new size.
+    void takePicture(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible);
     void paint();
     void paintNotice();
     void putCell(int line, int column, const Cell& cell);
