@@ -67,7 +67,7 @@ private:
     void enterData() {
         do {
             console_.clearScreen();
-            for (const Text& line : screen_texts::titleBox) {
+            for (TextView line : screen_texts::titleBox) {
                 console_.writeText(line);
                 console_.endLine();
             }
@@ -142,7 +142,7 @@ private:
         printer_.endReport(printerTablePositions.footLineEnd);
     }
 
-    void printAmount(const Text& label, Single amount, const position::ValueLine& at) {
+    void printAmount(TextView label, Single amount, const position::ValueLine& at) {
         printer_.writeText(label, at.label);
         printer_.writeNumber(amount, at.value);
         printer_.endLine(at.lineEnd);
@@ -150,13 +150,13 @@ private:
 
     // The rate goes out as 100 times the stored fraction, formed at the working
     // precision and not stored.
-    void printPercentage(const Text& label, Single rate, const position::ValueLine& at) {
+    void printPercentage(TextView label, Single rate, const position::ValueLine& at) {
         printer_.writeText(label, at.label);
         printer_.writeField(screen_texts::percentagePicture, hundred * Working{rate}, at.value);
         printer_.endLine(at.lineEnd);
     }
 
-    void enterValue(Single& field, const Text& prompt, ProgramPosition at) {
+    void enterValue(Single& field, TextView prompt, ProgramPosition at) {
         arithmetic_.storeSingle(field, console_.readNumber(prompt));
         arithmetic_.checkStatement(at);
     }

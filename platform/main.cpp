@@ -44,7 +44,7 @@ std::optional<termios> modesOf(int fd) {
 // blue, without a line end, before anything else is shown.
 void reportTooBig(bool onTerminal) {
     static constexpr char text[] = "Program too big to fit in memory";
-    static constexpr char onScreen[] = "\033[1;1H\033[0;1;37;44mProgram too big to fit in memory\033[0m";
+    static constexpr char onScreen[] = "\033[1;1H\033[0;97;44mProgram too big to fit in memory\033[0m";
     const char* bytes = onTerminal ? onScreen : text;
     const std::size_t length = onTerminal ? sizeof onScreen - 1 : sizeof text - 1;
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, length);
@@ -65,11 +65,34 @@ std::optional<std::string> usageAnswer(int argc, char** argv) {
     return std::nullopt;
 }
 
+// The memory a session needs beyond the program's code and libraries, with
+// room to spare (a whole session peaks at about 4 MiB resident, nearly all
+// of it the libraries). Asked for once at start with plain malloc, so that a
+// shortage is found before anything that could only report it by throwing,
+// which itself needs memory.
+constexpr std::size_t startReserve = 1 << 20;
+
+bool startMemoryAvailable() {
+    void* reserve = std::malloc(startReserve);
+    if (reserve == nullptr) {
+        return false;
+    }
+    // Touch it, so that the pages are really there, then give it back for the
+    // session to use.
+    std::memset(reserve, 0, startReserve);
+    std::free(reserve);
+    return true;
+}
+
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!startMemoryAvailable()) {
+        reportTooBig(isatty(STDOUT_FILENO) == 1);
+        return outOfMemoryStatus;
+    }
     std::setlocale(LC_ALL, "");
     if (const auto answer = usageAnswer(argc, argv)) {
         const std::string text = localeIsUtf8() ? *answer : withoutAccents(*answer);

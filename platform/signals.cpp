@@ -9,14 +9,6 @@
 #include <initializer_list>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PAYBACK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PAYBACK_UNDER_ASAN 1
-#endif
-#endif
-
 namespace signals {
 namespace {
 

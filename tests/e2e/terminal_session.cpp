@@ -205,9 +205,11 @@ void TerminalSession::start(const SessionOptions& options) {
     std::vector<char*> argv = pointersTo(argumentStrings);
     std::vector<char*> envp = pointersTo(environmentStrings);
     const std::string workDirString = workDir_.string();
-    const std::optional<rlimit> fileSizeLimit =
-        options.fileSizeLimit ? std::optional<rlimit>(rlimit{*options.fileSizeLimit, *options.fileSizeLimit})
-                              : std::nullopt;
+    const auto limitOf = [](const std::optional<rlim_t>& limit) {
+        return limit ? std::optional<rlimit>(rlimit{*limit, *limit}) : std::nullopt;
+    };
+    const std::optional<rlimit> fileSizeLimit = limitOf(options.fileSizeLimit);
+    const std::optional<rlimit> addressSpaceLimit = limitOf(options.addressSpaceLimit);
 
     // The child reports a failed exec through this pipe; it closes on a good one.
     int execReport[2];
@@ -220,7 +222,8 @@ void TerminalSession::start(const SessionOptions& options) {
         resetSignals();
         int failure = 0;
         if (login_tty(slave_) != 0 || chdir(workDirString.c_str()) != 0 ||
-            (fileSizeLimit && setrlimit(RLIMIT_FSIZE, &*fileSizeLimit) != 0)) {
+            (fileSizeLimit && setrlimit(RLIMIT_FSIZE, &*fileSizeLimit) != 0) ||
+            (addressSpaceLimit && setrlimit(RLIMIT_AS, &*addressSpaceLimit) != 0)) {
             failure = errno;
         } else {
             execve(argv[0], argv.data(), envp.data());

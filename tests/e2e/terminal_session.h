@@ -66,6 +66,8 @@ struct SessionOptions {
     // The largest file the program may write (RLIMIT_FSIZE), set in the
     // program's process only; none when empty.
     std::optional<rlim_t> fileSizeLimit{};
+    // The largest address space of the program (RLIMIT_AS), in bytes.
+    std::optional<rlim_t> addressSpaceLimit{};
 };
 
 // Whether two terminal modes are the same, field by field, and a readable

@@ -164,5 +164,53 @@ TEST(SmallTerminal, RefusesToStartAndLeavesTheTerminalAlone) {
     EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
 }
 
+// Short of memory at start, the program either cannot be loaded at all, or
+// says so at the top left corner in bright white on blue and ends with
+// status 7, or runs; it never crashes. The limits step through the whole
+// range from "cannot load" to "runs".
+TEST(StartUpMemory, ShortageIsReportedAndNeverACrash) {
+#ifdef PAYBACK_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer needs far more address space than these limits";
+#else
+    int reported = 0;
+    int ran = 0;
+    for (rlim_t kib = 4096; kib <= 16384; kib += 256) {
+        SCOPED_TRACE(::testing::Message() << "address space limit " << kib << " KiB");
+        TerminalSession session;
+        SessionOptions options;
+        options.addressSpaceLimit = kib * 1024;
+        try {
+            session.start(options);
+        } catch (const std::runtime_error&) {
+            continue;  // not even the exec got through
+        }
+        const bool prompted = session.waitFor(
+            [&] {
+                return !session.running() || (session.cursor().line == 9 && session.cursor().col == 62);
+            },
+            "the first prompt or the end");
+        if (prompted && session.running()) {
+            session.sendKeys("\x1c");
+            EXPECT_EQ(session.waitExit(), 0);
+            ++ran;
+            continue;
+        }
+        const int status = session.waitExit();
+        ASSERT_FALSE(session.endedBySignal()) << session.describeEnd();
+        if (status == 127) {
+            continue;  // the loader could not map the libraries
+        }
+        ASSERT_EQ(status, 7) << session.screenDump();
+        EXPECT_EQ(session.lineText(1, Trim::trailingBlanks), "Program too big to fit in memory");
+        EXPECT_EQ(session.cellColors(1, 1).fg, pcToAnsi(15));
+        EXPECT_EQ(session.cellColors(1, 1).bg, pcToAnsi(1));
+        EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+        ++reported;
+    }
+    EXPECT_GT(reported, 0) << "no limit gave the start-up failure";
+    EXPECT_GT(ran, 0) << "no limit let the program run";
+#endif
+}
+
 }  // namespace
 }  // namespace e2e
