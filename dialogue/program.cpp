@@ -41,8 +41,9 @@ constexpr ProgramPosition tableGap = 955;
 
 constexpr Working hundred = 100;
 
-bool answered(const Text& answer, char upper, char lower) {
-    return answer == Text(1, upper) || answer == Text(1, lower);
+// An answer acts only when it is exactly the one letter: "S " or "Si" do not.
+bool answered(TextView answer, char upper, char lower) {
+    return answer == TextView(&upper, 1) || answer == TextView(&lower, 1);
 }
 
 class Dialogue {
