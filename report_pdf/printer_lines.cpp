@@ -34,6 +34,9 @@ bool PrinterLineReader::feed(std::string_view bytes) {
                 return refuse("en la línea " + std::to_string(lineNumber_) + " hay un CR sin LF");
             }
             afterCarriageReturn_ = false;
+            if (lineLength_ > printerWidth) {
+                return refuseWidth();
+            }
             endLine();
             continue;
         }
@@ -51,9 +54,14 @@ bool PrinterLineReader::feed(std::string_view bytes) {
             return refuse("el byte " + hexByte(byte) + " de la línea " + std::to_string(lineNumber_) +
                           " no es un carácter imprimible");
         }
-        if (line_.size() == printerWidth) {
-            return refuse("la línea " + std::to_string(lineNumber_) + " tiene más de " +
-                          std::to_string(printerWidth) + " columnas");
+        // A line too long is refused at its end, where a line end without
+        // CR can still show that it is text of another kind; a line longer
+        // than any text line at once.
+        if (++lineLength_ > printerWidth) {
+            if (lineLength_ > longestLineLooked) {
+                return refuseWidth();
+            }
+            continue;
         }
         line_.push_back(c);
         lineStarted_ = true;
@@ -68,6 +76,9 @@ bool PrinterLineReader::finish() {
     if (bytesRead_ == 0) {
         return refuse("la entrada está vacía");
     }
+    if (lineLength_ > printerWidth) {
+        return refuseWidth();
+    }
     if (lineStarted_) {
         afterCarriageReturn_ = false;
         endLine();
@@ -80,6 +91,11 @@ bool PrinterLineReader::refuse(std::string why) {
     return false;
 }
 
+bool PrinterLineReader::refuseWidth() {
+    return refuse("la línea " + std::to_string(lineNumber_) + " tiene más de " + std::to_string(printerWidth) +
+                  " columnas");
+}
+
 void PrinterLineReader::endLine() {
     const bool startsReport = line_ == screen_texts::reportHeaderBox[0];
     if (reports_.empty() || startsReport) {
@@ -87,6 +103,7 @@ void PrinterLineReader::endLine() {
     }
     reports_.back().push_back(std::move(line_));
     line_.clear();
+    lineLength_ = 0;
     lineStarted_ = false;
     ++lineNumber_;
 }

@@ -41,11 +41,15 @@ public:
     const std::string& problem() const { return problem_; }
 
 private:
+    static constexpr std::size_t longestLineLooked = 4096;
+
     bool refuse(std::string why);
+    bool refuseWidth();
     void endLine();
 
     std::vector<PrintedReport> reports_;
     PrinterLine line_;
+    std::size_t lineLength_ = 0;
     bool lineStarted_ = false;
     bool afterCarriageReturn_ = false;
     std::size_t lineNumber_ = 1;

@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"x"}, {headerTop, "uno", headerLast}}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST(NotPrinterBytes, ALineWithoutEndIsRefusedBeforeItIsAllRead) {
+    PrinterLineReader reader;
+    EXPECT_TRUE(reader.feed(std::string(4096, 'x')));
+    EXPECT_FALSE(reader.feed("x"));
+    EXPECT_EQ(reader.problem(), "la línea 1 tiene más de 80 columnas");
+}
+
 TEST(PrinterBytes, MayComeInPiecesOfAnySize) {
     const std::string bytes = report("uno") + "\r\n" + report("dos");
     PrinterLineReader whole;
@@ -107,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Delete", "\x7f\r\n", "el byte 7Fh de la línea 1 no es un carácter imprimible"},
         RefusedCase{"EightyOneColumns", "a\r\n" + std::string(81, 'x') + "\r\n",
                     "la línea 2 tiene más de 80 columnas"},
+        RefusedCase{"EightyOneColumnsCutShort", "a\r\n" + std::string(81, 'x'), "la línea 2 tiene más de 80 columnas"},
+        // The frame pieces in UTF-8 take three bytes each: the line is long,
+        // but what tells is its line end.
+        RefusedCase{"Utf8TextWithLongLines", "          " + std::string(30, '\xE2') + "\n",
+                    "la línea 1 termina en LF sin CR (¿un texto ya convertido? los bytes de la impresora "
+                    "terminan cada línea en CR LF)"},
         RefusedCase{"APdfFile", "%PDF-1.5\n%\xb5\xed\xae\xfb\n", "la línea 1 termina en LF sin CR (¿un texto ya "
                     "convertido? los bytes de la impresora terminan cada línea en CR LF)"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
