@@ -13,11 +13,10 @@ struct PaperSize {
 inline constexpr PaperSize a4Paper{"A4", 595.2756, 841.8898};
 inline constexpr PaperSize letterPaper{"Letter", 612.0, 792.0};
 
-// Ten-point type on six lines to the inch, as a line printer set at ten
-// characters to the inch prints: 80 columns of a monospaced font of that size
-// take 6.7 inches, which A4 and US Letter both hold with room to spare.
+// Six lines to the inch, as a line printer prints, in type as tall as the
+// line (about 10.3 points of DejaVu Sans Mono): 80 columns then take about
+// 6.9 inches, which A4 and US Letter both hold with room to spare.
 struct PageGeometry {
-    static constexpr double fontSize = 10.0;
     static constexpr double linePitch = 12.0;
     static constexpr double topMargin = 36.0;
     static constexpr double bottomMargin = 36.0;

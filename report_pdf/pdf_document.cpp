@@ -42,8 +42,12 @@ std::string drawPdf(const std::vector<PageText>& pages, const PaperSize& paper, 
     cairo_t* cr = context.get();
     check(cairo_status(cr));
     cairo_set_font_face(cr, font);
-    cairo_set_font_size(cr, PageGeometry::fontSize);
+    // The type is sized so that a line's height, ascent and descent, is the
+    // line pitch: the frame pieces then meet from one line to the next.
+    cairo_set_font_size(cr, 1.0);
     cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    cairo_set_font_size(cr, PageGeometry::linePitch / (extents.ascent + extents.descent));
     cairo_font_extents(cr, &extents);
     cairo_text_extents_t cell;
     cairo_text_extents(cr, "M", &cell);

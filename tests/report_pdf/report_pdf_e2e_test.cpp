@@ -29,9 +29,6 @@ const std::string hundredAndOneRows = "1000\\r0\\r300\\r300\\r0\\r\\rS\\rN\\r";
 // The worked example, paid back in year 4: five rows.
 const std::string fiveRows = "1000\\r0\\r300\\r100\\r0\\r\\rS\\rN\\r";
 
-// DejaVu Sans Mono's advance, 1233/2048 of the em, at 10 points: pdftotext
-// set to this pitch puts every character in its column.
-constexpr const char* columnPitch = "6.0205";
 
 struct ShellResult {
     int status = -1;
@@ -139,6 +136,31 @@ std::vector<std::vector<std::string>> pagesOf(const std::string& text) {
     return pages;
 }
 
+std::size_t codePoints(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+// The first word that pdftotext finds on the first page, with its box.
+struct WordBox {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+WordBox firstWordOf(const std::string& bboxHtml) {
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::smatch match;
+    WordBox box;
+    if (std::regex_search(bboxHtml, match, word)) {
+        box = {std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4]), match[5]};
+    }
+    return box;
+}
+
 std::size_t indentOf(const std::vector<std::string>& lines) {
     std::size_t least = std::string::npos;
     for (const std::string& line : lines) {
@@ -180,9 +202,19 @@ TEST_F(ReportPdf, AHundredAndOneRowReportBecomesTwoA4PagesOfItsText) {
     const ShellResult fonts = shell("pdffonts informe.pdf");
     EXPECT_NE(fonts.output.find("DejaVuSansMono"), std::string::npos) << fonts.output;
 
+    // The top line of the header box: 46 characters, each as wide as a
+    // column, and as tall as the line pitch of 12 points, so that the frame
+    // pieces meet from line to line.
+    const WordBox top = firstWordOf(shell("pdftotext -bbox -f 1 -l 1 informe.pdf -").output);
+    ASSERT_EQ(top.text, "╔════════════════════════════════════════════╗");
+    const double pitch = (top.xMax - top.xMin) / static_cast<double>(codePoints(top.text));
+    EXPECT_NEAR(top.yMax - top.yMin, 12.0, 0.05);
+    EXPECT_NEAR(top.xMin, (595.2756 - 80 * pitch) / 2 + 10 * pitch, 0.05) << "80 columns centred";
+
     // Column for column: 64 lines on the first page, the other 55 on the
     // second, every character where the printer put it.
-    const auto fixed = pagesOf(shell(std::string("pdftotext -layout -fixed ") + columnPitch + " informe.pdf -").output);
+    const auto fixed =
+        pagesOf(shell("pdftotext -layout -fixed " + std::to_string(pitch) + " informe.pdf -").output);
     ASSERT_GE(fixed.size(), 2U);
     ASSERT_EQ(fixed[0].size(), 64U);
     ASSERT_EQ(fixed[1].size(), 55U);
@@ -213,9 +245,10 @@ TEST_F(ReportPdf, LetterPaperByItsOption) {
     const ShellResult info = shell("pdfinfo carta.pdf");
     EXPECT_NE(info.output.find("Pages:           2\n"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info.output;
-    const auto pages = pagesOf(shell(std::string("pdftotext -layout -fixed ") + columnPitch + " carta.pdf -").output);
+    const auto pages = pagesOf(shell("pdftotext -layout carta.pdf -").output);
     ASSERT_GE(pages.size(), 2U);
-    EXPECT_EQ(pages[0].size(), 60U);
+    EXPECT_EQ(wordsOf(pages[0]).back(), (std::vector<std::string>{"│", "42", "1000", "0", "│"}))
+        << "60 lines on the first page: 17 before the table's rows, then years 0 to 42";
 }
 
 TEST_F(ReportPdf, EachReportOfASpoolFileStartsANewPage) {
