@@ -19,6 +19,9 @@ volver a calcular con otros valores.
 La pantalla es de 80 columnas por 25 líneas; la terminal debe tener al menos
 ese tamaño.
 
+Para salir: N en la última pregunta, o Ctrl+\ en cualquier momento
+(Ctrl+C no hace nada).
+
 Teclas:
   Enter           termina la línea escrita
   Retroceso       borra el último carácter (también Ctrl+H)
@@ -28,16 +31,29 @@ Teclas:
                   TERM y HUP)
   Las demás teclas no hacen nada.
 
+Números: con punto decimal, nunca con coma, y sin separador de miles; una
+coma termina el número ("8,5" se lee 8 y "10.000" se lee 10). Se aceptan
+exponentes (1.5E3, 2D2) y las formas &H1F (hexadecimal), &O17 (octal) y
+&B101 (binaria). Lo que no se puede leer como número vale 0.
+Respuestas: solo S o s es sí; en la primera pregunta, solo N o n vuelve a
+pedir los valores.
+
 Impresora (variable PAYBACK_PRINTER):
   sin valor o vacía  el informe se agrega al archivo payback.prn del
                      directorio actual
   |ORDEN             el informe se envía a la entrada de ORDEN, ejecutada
-                     con /bin/sh -c (por ejemplo "|lp")
+                     con /bin/sh -c
   RUTA               el informe se agrega al archivo o dispositivo RUTA
                      (por ejemplo /dev/usb/lp0)
   Los bytes van en la página de códigos 437, cada línea terminada en CR LF.
   PAYBACK_PRINTER_TIMEOUT: segundos que se espera a una impresora que no
   acepta bytes antes de dar el error 24 (por omisión, 30).
+
+Para imprimir:
+  con CUPS           PAYBACK_PRINTER='|iconv -f CP437 -t UTF-8 | lp' payback
+  un PDF por informe PAYBACK_PRINTER='|payback-pdf' payback
+  leer payback.prn   iconv -f CP437 -t UTF-8 payback.prn | less
+  payback.prn a PDF  payback-pdf informes.pdf < payback.prn
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
 de ella; si la salida estándar no es una terminal, al terminar se escribe

@@ -47,7 +47,7 @@ Ejemplos:
 Estado de salida:
   0  PDF escrito
   1  la entrada está vacía o no son bytes de impresora
-  2  argumentos incorrectos
+  2  argumentos incorrectos, o la entrada es una terminal
   3  no se puede escribir el PDF o no se encuentra la fuente
 )";
 
