@@ -126,17 +126,21 @@ int main(int argc, char** argv) {
     if (!readPrinterBytes(reader)) {
         return badInputStatus;
     }
+    int status = 0;
     try {
         const std::vector<PageText> pages = layOutPages(reader.reports(), linesPerPage(*options.paper));
-        const ReportFont font;
-        const std::string pdf =
-            drawPdf(pages, *options.paper, font.face(), std::string("payback-pdf ") + PAYBACK_VERSION);
+        std::string pdf;
+        {
+            const ReportFont font;
+            pdf = drawPdf(pages, *options.paper, font.face(), std::string("payback-pdf ") + PAYBACK_VERSION);
+        }
         const std::string used = writeNewFile(options.fileName.value_or(nameForNow()), pdf);
         say("escrito " + used + " (" + std::to_string(pages.size()) +
             (pages.size() == 1 ? " página)" : " páginas)"));
-        return 0;
     } catch (const std::exception& failure) {
         say(failure.what());
-        return writeFailureStatus;
+        status = writeFailureStatus;
     }
+    releaseFontCaches();
+    return status;
 }

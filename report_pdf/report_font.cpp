@@ -43,3 +43,8 @@ ReportFont::ReportFont() {
 }
 
 ReportFont::~ReportFont() { cairo_font_face_destroy(face_); }
+
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}

@@ -20,3 +20,7 @@ public:
 private:
     cairo_font_face_t* face_ = nullptr;
 };
+
+// Gives back what cairo and fontconfig keep for the whole process, once no
+// font or drawing is left, so that a leak checker sees only real leaks.
+void releaseFontCaches();

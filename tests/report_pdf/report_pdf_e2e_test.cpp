@@ -313,12 +313,31 @@ TEST_F(ReportPdf, BadInputIsRefusedAndNoFileIsMade) {
     }
 }
 
+TEST_F(ReportPdf, WithoutItsFontNoFileIsMade) {
+    printReport(fiveRows, "payback.prn");
+    // A fontconfig that knows no fonts at all.
+    writeFile(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + (dir / "no-fonts").string() +
+                                      "</dir><cachedir>" + (dir / "cache").string() + "</cachedir></fontconfig>\n");
+    const ShellResult made =
+        shell("FONTCONFIG_FILE=\"$PWD/fonts.conf\" " + quoted(paybackPdf) + " informe.pdf < payback.prn");
+    EXPECT_EQ(made.status, 3);
+    EXPECT_EQ(made.errors,
+              "payback-pdf: no se encuentra la fuente DejaVu Sans Mono (en Debian, el paquete fonts-dejavu-core)\n");
+    EXPECT_FALSE(fs::exists(dir / "informe.pdf"));
+}
+
 TEST_F(ReportPdf, WrongArgumentsAndATerminalAsInputAreRefused) {
     const ShellResult option = shell(quoted(paybackPdf) + " --a3 < /dev/null");
     EXPECT_EQ(option.status, 2);
     EXPECT_EQ(option.errors, "payback-pdf: argumento no válido: --a3 (payback-pdf --help dice cómo se usa)\n");
     const ShellResult twoNames = shell(quoted(paybackPdf) + " a.pdf b.pdf < /dev/null");
     EXPECT_EQ(twoNames.status, 2);
+    // Run in a terminal with nothing piped in, it says how to use it
+    // rather than wait for typed printer bytes.
+    const ShellResult typed = shell("script -qec " + quoted(paybackPdf + " informe.pdf") + " /dev/null < /dev/null");
+    EXPECT_EQ(typed.status, 2);
+    EXPECT_NE(typed.output.find("payback-pdf: lee el informe de la entrada estándar"), std::string::npos)
+        << typed.output;
     const ShellResult help = shell(quoted(paybackPdf) + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Uso: payback-pdf [--a4 | --letter] [ARCHIVO.pdf]\n", 0), 0U);
