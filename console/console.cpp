@@ -14,8 +14,6 @@ constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t cursorLeft = 29;
 constexpr std::uint8_t blank = ' ';
 constexpr int scrollWindowLast = 24;
-constexpr int argumentOutOfRange = 5;
-constexpr int outOfStringSpace = 14;
 // The colour calls and the questions cannot fault in this program's flow;
 // what they would report carries no statement of its own.
 constexpr ProgramPosition consolePosition = 0;
@@ -90,17 +88,17 @@ void Console::endLine(ProgramPosition) { putCharacter(carriageReturn); }
 
 void Console::setColors(int foreground, int background, int border) {
     if (foreground < 0 || foreground > 31) {
-        raiseRuntimeError(argumentOutOfRange, consolePosition);
+        raiseRuntimeError(RunTimeError::invalidArgument, consolePosition);
     }
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | (foreground & 0x0F) |
                                            (foreground >= 16 ? 0x80 : 0x00));
     if (background < 0 || background > 15) {
-        raiseRuntimeError(argumentOutOfRange, consolePosition);
+        raiseRuntimeError(RunTimeError::invalidArgument, consolePosition);
     }
     // There is no bright background: 8 to 15 give 0 to 7.
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((background & 0x07) << 4));
     if (border < 0 || border > 15) {
-        raiseRuntimeError(argumentOutOfRange, consolePosition);
+        raiseRuntimeError(RunTimeError::invalidArgument, consolePosition);
     }
     border_ = border;
     display_.setBorder(border);
@@ -113,7 +111,7 @@ void Console::clearScreen() {
 
 void Console::moveCursor(int line, int column) {
     if (line < 1 || line > ScreenBuffer::lines || column < 1 || column > ScreenBuffer::columns) {
-        raiseRuntimeError(argumentOutOfRange, consolePosition);
+        raiseRuntimeError(RunTimeError::invalidArgument, consolePosition);
     }
     position_ = ScreenPosition{line, column};
 }
@@ -138,7 +136,7 @@ Text Console::readText(TextView prompt) {
     try {
         return scanText(line);
     } catch (const std::bad_alloc&) {
-        raiseRuntimeError(outOfStringSpace, consolePosition);
+        raiseRuntimeError(RunTimeError::outOfStringSpace, consolePosition);
     }
 }
 
@@ -146,17 +144,17 @@ void Console::showForTyping() { display_.show(cells_, position_, true); }
 
 void Console::checkBreak() { endIfBreakRequested(breakFlag_, keyboard_); }
 
-void Console::raiseRuntimeError(int errorNumber, ProgramPosition position) {
+void Console::raiseRuntimeError(RunTimeError error, ProgramPosition position) {
     // Light grey on black, the same arithmetic as setColors(7, 0, border).
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | 0x07);
     attribute_ = static_cast<std::uint8_t>(attribute_ & 0x8F);
     putCharacter(carriageReturn);
-    const Text report = "Error" + formatNumber(errorNumber) + " at pgm-ctr:" + formatNumber(position);
+    const Text report = "Error" + formatNumber(errorNumber(error)) + " at pgm-ctr:" + formatNumber(position);
     for (char byte : report) {
         putCharacter(static_cast<std::uint8_t>(byte));
     }
     // The run ends with the error number as its status, so that scripts see it.
-    throw ProgramEnd{errorNumber};
+    throw ProgramEnd{errorNumber(error)};
 }
 
 void Console::finish() { display_.finish(cells_, position_); }

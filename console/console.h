@@ -31,7 +31,7 @@ public:
 
     // RunControl
     void checkBreak() override;
-    [[noreturn]] void raiseRuntimeError(int errorNumber, ProgramPosition position) override;
+    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override;
 
     // The end steps: the screen untouched, the cursor at the position and visible.
     void finish();

@@ -188,7 +188,7 @@ TEST_F(ConsoleFixture, SetColorsAttributeArithmetic) {
 TEST_F(ConsoleFixture, RuntimeErrorReportIsLightGreyOnBlackAfterALineEnd) {
     console.moveCursor(6, 1);
     try {
-        console.raiseRuntimeError(6, 416);
+        console.raiseRuntimeError(RunTimeError::overflow, 416);
         FAIL();
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitStatus, 6);

@@ -86,8 +86,8 @@ public:
             throw ProgramEnd{0};
         }
     }
-    [[noreturn]] void raiseRuntimeError(int errorNumber, ProgramPosition position) override {
-        throw RuntimeErrorRaised{errorNumber, position};
+    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override {
+        throw RuntimeErrorRaised{errorNumber(error), position};
     }
     bool breakRequested = false;
 };
