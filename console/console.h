@@ -37,6 +37,10 @@ public:
     // RunControl
     void checkBreak() override;
     [[noreturn]] void raiseRuntimeError(int errorNumber, ProgramPosition position) override;
+    void enterStatement(ProgramPosition position) override { statementPosition_ = position; }
+    // The position of the statement whose device operation runs, or ran last;
+    // 0 while a line is read, as the reads carry no position of their own.
+    ProgramPosition statementPosition() const { return statementPosition_; }
 
     // The end steps: the screen untouched, the cursor at the position and visible.
     void finish();
@@ -66,4 +70,5 @@ private:
     int border_ = 0;
     bool cursorShown_ = false;
     InputLine inputLine_;
+    ProgramPosition statementPosition_ = 0;
 };
