@@ -230,6 +230,8 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
         reportTooBig(outputIsTerminal);
         return outOfMemory;
     }
+    // Before the first write: a closed pipe must be a failing write.
+    signals::setUp(breakFlag);
     std::setlocale(LC_ALL, "");
     if (const std::optional<std::string> answer = usageAnswer(argc, argv)) {
         return answerUsage(*answer);
@@ -243,7 +245,6 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     }
     const std::optional<termios> screenModes = outputIsTerminal ? terminalModesOf(STDOUT_FILENO) : std::nullopt;
 
-    signals::setUp(breakFlag);
     try {
         devices.emplace(*settings, screenModes);
     } catch (const std::bad_alloc&) {
