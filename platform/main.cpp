@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/program_end.h"
+#include "console/run_time_error.h"
 #include "dialogue/program.h"
 #include "platform/batch_display.h"
 #include "platform/printer_target.h"
@@ -39,7 +40,7 @@ namespace {
 // setting, a terminal that cannot be used, a last screen that cannot be
 // written, a fault of the program itself.
 constexpr int startOrEndFailureStatus = 1;
-constexpr int outOfMemory = 7;
+constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
 
 // Set from the signal handlers and the keyboard; they keep a pointer to it
 // until the process is gone.
@@ -196,7 +197,7 @@ struct Devices {
           port(makePrinterPort(settings.printer, settings.printerTimeout)),
           console(*display, keyboard, breakFlag),
           printer(*port, console),
-          arithmetic(console) {
+          faults(console) {
         if (auto* terminal = dynamic_cast<TerminalDisplay*>(display.get())) {
             keyboard.setWakeHandler([terminal] { terminal->followResize(); });
         }
@@ -215,7 +216,7 @@ struct Devices {
     std::unique_ptr<PrinterPort> port;
     Console console;
     Printer printer;
-    Arithmetic arithmetic;
+    StatementFaults faults;
 };
 
 // The start: the process as the program needs it, the command line, the
@@ -228,7 +229,7 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
     if (!startMemoryAvailable()) {
         reportTooBig(outputIsTerminal);
-        return outOfMemory;
+        return outOfMemoryStatus;
     }
     // Before the first write: a closed pipe must be a failing write.
     signals::setUp(breakFlag);
@@ -250,7 +251,7 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     } catch (const std::bad_alloc&) {
         devices.reset();
         reportTooBig(outputIsTerminal);
-        return outOfMemory;
+        return outOfMemoryStatus;
     } catch (const TerminalUnavailable& failure) {
         devices.reset();
         note(std::string("payback: ") + failure.what());
@@ -280,19 +281,19 @@ RunOutcome internalFault(const char* what) noexcept {
 int reportOutOfMemory(Devices& devices) {
     devices.reserve.release();
     try {
-        devices.console.raiseRuntimeError(outOfMemory, devices.console.statementPosition());
+        devices.console.raiseRuntimeError(RunTimeError::outOfMemory, devices.console.statementPosition());
     } catch (const ProgramEnd& end) {
         return end.exitStatus;
     } catch (...) {
     }
-    return outOfMemory;
+    return outOfMemoryStatus;
 }
 
 // The run: the dialogue, until its end, a break, a run-time error report, or
 // anything else that stops it.
 RunOutcome run(Devices& devices) {
     try {
-        runProgram(devices.console, devices.printer, devices.arithmetic);
+        runProgram(devices.console, devices.printer, devices.faults);
         return {};
     } catch (const ProgramEnd& end) {
         return {end.exitStatus, {}};

@@ -23,8 +23,8 @@ public:
 class StatementPositionTest : public ::testing::Test {
 protected:
     RecordingDisplay display;
-    ScriptedKeyboard keyboard;
     BreakFlag breakFlag;
+    ScriptedKeyboard keyboard{breakFlag};
     Console console{display, keyboard, breakFlag};
     ExhaustedPrinterPort port;
     Printer printer{port, console};
