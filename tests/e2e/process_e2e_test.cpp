@@ -419,13 +419,15 @@ TEST(PrinterTimeoutSetting, GoodValueWithBlanksAroundOrEmptyStarts) {
 // terminal is given back, never an abort.
 class OutOfMemoryTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startWith({}); }
+
+    void startWith(std::map<std::string, std::optional<std::string>> environment) {
 #ifdef PAYBACK_UNDER_ASAN
         GTEST_SKIP() << "AddressSanitizer must come first among the libraries and owns operator new";
 #endif
-        session.start({.environment = {{"LD_PRELOAD", FAILING_NEW_LIBRARY},
-                                       {"FAILING_NEW_TRIGGER", session.workPath("fail-now").string()},
-                                       {"PAYBACK_PRINTER", "report.prn"}}});
+        environment["LD_PRELOAD"] = FAILING_NEW_LIBRARY;
+        environment["FAILING_NEW_TRIGGER"] = session.workPath("fail-now").string();
+        session.start({.environment = environment});
         ASSERT_TRUE(session.waitForLine(installationCostLine, firstPrompt.substr(0, firstPrompt.size() - 1)));
     }
 
@@ -455,6 +457,27 @@ TEST_F(OutOfMemoryTest, WhileALineIsTyped) {
     EXPECT_TRUE(endedWithReport("Error 7  at pgm-ctr: 0"));
     // The report follows the prompt's line, as every run-time error report.
     EXPECT_EQ(session.lineText(installationCostLine + 1, Trim::trailingBlanks), "Error 7  at pgm-ctr: 0");
+}
+
+// Any other exception that ends the run: the end steps run all the same (the
+// last screen stays, the terminal gets its modes and its cursor back), then
+// one line says what happened, and the status is 1.
+class FaultOfTheProgramTest : public OutOfMemoryTest {
+protected:
+    void SetUp() override { startWith({{"FAILING_NEW_FAULT", "una falla de prueba"}}); }
+};
+
+TEST_F(FaultOfTheProgramTest, EndsThroughTheEndSteps) {
+    failNextAllocation();
+    session.sendKeys("12345678901234567890123456789012\r");
+    EXPECT_EQ(session.waitExit(), 1) << session.describeEnd();
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+    EXPECT_TRUE(session.cursor().visible);
+    // The line comes after everything drawn, once the terminal is given back.
+    EXPECT_TRUE(session.output().ends_with("payback: falla interna: una falla de prueba\r\n"))
+        << session.screenDump();
+    // The picture is still there.
+    EXPECT_TRUE(session.lineText(installationCostLine).starts_with(firstPrompt.substr(0, 20)));
 }
 #endif
 

@@ -2,11 +2,14 @@
 // short of memory at a moment the test chooses: once the file named by
 // FAILING_NEW_TRIGGER exists, the next operator new throws std::bad_alloc,
 // as it does when the system has no memory left. Only that one fails, so
-// that what follows shows how the program copes.
+// that what follows shows how the program copes. With FAILING_NEW_FAULT set,
+// it throws std::logic_error with that text instead, standing for a fault
+// of the program itself.
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +28,9 @@ bool failNow() {
 
 void* operator new(std::size_t size) {
     if (failNow()) {
+        if (const char* fault = std::getenv("FAILING_NEW_FAULT")) {
+            throw std::logic_error(fault);
+        }
         throw std::bad_alloc();
     }
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
