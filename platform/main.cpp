@@ -8,7 +8,9 @@
 #include "console/program_end.h"
 #include "dialogue/program.h"
 #include "platform/batch_display.h"
+#include "platform/printer_notes.h"
 #include "platform/printer_target.h"
+#include "platform/printer_wait.h"
 #include "platform/signals.h"
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TtyKeyboard> keyboard;
     std::unique_ptr<Display> display;
+    PrinterNotes printerNotes;  // outlives the port, which writes it to its end
     std::unique_ptr<PrinterPort> port;
     std::unique_ptr<Console> console;
     std::unique_ptr<Printer> printer;
@@ -146,8 +149,13 @@ int main(int argc, char** argv) {
         } else {
             display = std::make_unique<BatchDisplay>(stdout);
         }
+        // The printer's waits hear the break and first show the screen as it stands.
+        const PrinterWait printerWait(signals::wakeDescriptor(), [] { return breakFlag.requested(); }, [&] {
+            if (console) display->show(console->cells(), console->position(), console->cursorShown());
+        });
         port = makePrinterPort(std::getenv("PAYBACK_PRINTER"),
-                               printerTimeoutFromSetting(std::getenv("PAYBACK_PRINTER_TIMEOUT")));
+                               printerTimeoutFromSetting(std::getenv("PAYBACK_PRINTER_TIMEOUT")), printerWait,
+                               printerNotes);
         console = std::make_unique<Console>(*display, *keyboard, breakFlag);
         printer = std::make_unique<Printer>(*port, *console);
         arithmetic = std::make_unique<Arithmetic>(*console);
@@ -172,5 +180,6 @@ int main(int argc, char** argv) {
     signals::holdForEnd();
     console->finish();
     releaseAll();
+    writePrinterNotes(printerNotes, localeIsUtf8(), outputIsTerminal ? STDOUT_FILENO : -1);
     return status;
 }

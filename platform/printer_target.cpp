@@ -15,15 +15,19 @@ constexpr double longestTimeoutSeconds = 24.0 * 60.0 * 60.0;
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, std::chrono::milliseconds timeout)
+std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, std::chrono::milliseconds timeout,
+                                             const PrinterWait& wait, PrinterNotes& notes)
 {
+    notes.timeout = timeout;
     if (setting == nullptr || *setting == '\0') {
-        return std::make_unique<FilePrinterPort>(defaultPrinterFile, timeout);
+        notes.target = defaultPrinterFile;
+        return std::make_unique<FilePrinterPort>(defaultPrinterFile, timeout, wait, notes);
     }
+    notes.target = setting;
     if (*setting == '|') {
-        return std::make_unique<CommandPrinterPort>(setting + 1, timeout);
+        return std::make_unique<CommandPrinterPort>(setting + 1, timeout, wait, notes);
     }
-    return std::make_unique<FilePrinterPort>(setting, timeout);
+    return std::make_unique<FilePrinterPort>(setting, timeout, wait, notes);
 }
 
 std::chrono::milliseconds printerTimeoutFromSetting(const char* value)

@@ -105,17 +105,18 @@ protected:
 
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    static std::unique_ptr<PrinterPort> fileAt(const std::filesystem::path& path)
+    std::unique_ptr<PrinterPort> fileAt(const std::filesystem::path& path)
     {
-        return makePrinterPort(path.c_str(), shortTimeout);
+        return makePrinterPort(path.c_str(), shortTimeout, PrinterWait{}, notes_);
     }
 
-    static std::unique_ptr<PrinterPort> command(const std::string& line)
+    std::unique_ptr<PrinterPort> command(const std::string& line)
     {
-        return makePrinterPort(("|" + line).c_str(), shortTimeout);
+        return makePrinterPort(("|" + line).c_str(), shortTimeout, PrinterWait{}, notes_);
     }
 
     std::filesystem::path dir_;
+    PrinterNotes notes_;
 };
 
 TEST_F(PrinterTargetTest, FileIsCreatedAtTheFirstByteOfAReportAndNotBefore)
@@ -169,8 +170,8 @@ TEST_F(PrinterTargetTest, UnsetOrEmptySettingPrintsToPaybackPrnInTheCurrentDirec
 {
     const auto home = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    const std::uint8_t unset = printReport(*makePrinterPort(nullptr, shortTimeout), "one ");
-    const std::uint8_t empty = printReport(*makePrinterPort("", shortTimeout), "two");
+    const std::uint8_t unset = printReport(*makePrinterPort(nullptr, shortTimeout, PrinterWait{}, notes_), "one ");
+    const std::uint8_t empty = printReport(*makePrinterPort("", shortTimeout, PrinterWait{}, notes_), "two");
     std::filesystem::current_path(home);
 
     EXPECT_EQ(unset, 0);
