@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TtyKeyboard> keyboard;
     std::unique_ptr<Display> display;
-    PrinterNotes printerNotes;  // outlives the port, which writes it to its end
+    PrinterNotes printerNotes;  // kept by the port to its end, written after the end
     std::unique_ptr<PrinterPort> port;
     std::unique_ptr<Console> console;
     std::unique_ptr<Printer> printer;

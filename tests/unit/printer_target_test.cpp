@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <poll.h>
@@ -223,6 +225,36 @@ TEST_F(PrinterTargetTest, FifoWhoseReaderNeverReadsIsTimeOutWithTheBytesBeforeKe
     const ssize_t got = ::read(reader, arrived.data(), arrived.size());
     ::close(reader);
     EXPECT_EQ(static_cast<std::size_t>(got), sent.accepted);
+}
+
+TEST_F(PrinterTargetTest, FifoReaderThatKeepsTakingBytesIsNeverTimedOut)
+{
+    const auto path = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // 200 bytes every 50 ms: a page of the pipe is emptied only every second,
+    // five time-outs, yet some bytes are taken in every time-out.
+    std::string arrived;
+    std::atomic<bool> done{false};
+    std::thread slowReader([&] {
+        char chunk[200];
+        while (!done) {
+            const ssize_t got = ::read(reader, chunk, sizeof chunk);
+            if (got > 0) arrived.append(chunk, static_cast<std::size_t>(got));
+            ::poll(nullptr, 0, 50);
+        }
+        for (ssize_t got; (got = ::read(reader, chunk, sizeof chunk)) > 0;) arrived.append(chunk, static_cast<std::size_t>(got));
+    });
+    const auto port = fileAt(path);
+    // More than the FIFO holds, by two pages.
+    const std::string bytes(65536 + 8000, 'S');
+    const std::uint8_t status = printReport(*port, bytes);
+    done = true;
+    slowReader.join();
+    ::close(reader);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(arrived.size(), bytes.size());
 }
 
 TEST_F(PrinterTargetTest, FileSizeLimitReachedMidReportIsOutOfPaperWithTheBytesBeforeKept)
