@@ -133,13 +133,16 @@ std::uint8_t CommandPrinterPort::endReport() noexcept
     if (commandPid_ < 0) {
         return 0;
     }
+    // Where the system cannot tell what the command has read, its end is
+    // waited for with the time-out, as for a printer that takes nothing.
+    const bool readingSeen = bytesWaitingIn(pipe_).has_value();
     const std::uint8_t unread = waitUntilAllRead();
     if (unread != 0) {
         return unread;
     }
     closePipe();
-    allTaken_ = true;
-    const std::uint8_t ended = waitForExit();
+    allTaken_ = readingSeen;
+    const std::uint8_t ended = waitForExit(readingSeen ? std::nullopt : std::optional(timeout_));
     if (commandPid_ < 0) {
         allTaken_ = false;
         closeWords();
@@ -225,10 +228,11 @@ std::uint8_t CommandPrinterPort::waitUntilAllRead() noexcept
 }
 
 // Waits for the command's end once it has read everything, for as long as it
-// takes: a failed exit or a signal is an I/O error. A break ends the wait and
-// leaves the command running.
-std::uint8_t CommandPrinterPort::waitForExit() noexcept
+// takes (or `limit`, a time-out): a failed exit or a signal is an I/O error.
+// A break ends the wait and leaves a command that holds the report running.
+std::uint8_t CommandPrinterPort::waitForExit(std::optional<std::chrono::milliseconds> limit) noexcept
 {
+    const auto deadline = PrinterClock::now() + limit.value_or(std::chrono::milliseconds::zero());
     bool waiting = false;
     for (;;) {
         if (reap(false)) {
@@ -239,6 +243,13 @@ std::uint8_t CommandPrinterPort::waitForExit() noexcept
                 return printer_status::ioError;
             }
             return 0;
+        }
+        if (limit && PrinterClock::now() >= deadline) {
+            faulted_ = true;
+            timedOut_ = true;
+            notes_.trouble = PrinterNotes::Trouble::nothingTaken;
+            stopCommand(stalledGrace);
+            return printer_status::timeOut;
         }
         if (!waiting) {
             waiting = true;

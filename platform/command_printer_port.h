@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -29,7 +30,7 @@ public:
 private:
     bool start() noexcept;
     std::uint8_t waitUntilAllRead() noexcept;
-    std::uint8_t waitForExit() noexcept;
+    std::uint8_t waitForExit(std::optional<std::chrono::milliseconds> limit) noexcept;
     bool reap(bool block) noexcept;
     void stopCommand(std::chrono::milliseconds grace) noexcept;
     void collectWords() noexcept;
