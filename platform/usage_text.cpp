@@ -54,7 +54,8 @@ Impresora (variable PAYBACK_PRINTER):
   informe; una orden que ya leyó el informe entero puede tardar lo que
   necesite en terminar.
   Al terminar, la salida de error dice a dónde fueron los informes y, si la
-  impresora falló, por qué (con lo que la orden escribió en su salida de error).
+  impresora falló, por qué (con lo que la orden escribió en su salida de
+  error).
 
 Para imprimir:
   con CUPS           PAYBACK_PRINTER='|iconv -f CP437 -t UTF-8 | lp' payback
