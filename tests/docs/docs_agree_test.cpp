@@ -195,6 +195,19 @@ TEST(Documentation, NoDocumentOffersLpWithoutConversion) {
     }
 }
 
+TEST(Documentation, HelpFitsTheEightyColumnsOfTheScreen) {
+    std::istringstream in(helpText());
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::size_t columns = 0;
+        for (const char c : line) {
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }
+        EXPECT_LE(columns, 79U) << "line " << number << ": " << line;
+    }
+}
+
 TEST(Documentation, PaybackPdfHelpAndManualPageAgreeOnExitStatuses) {
     const std::string help = commandOutput(std::string("'") + PAYBACK_PDF_BINARY + "' --help");
     const std::string manual = renderedManualPage(SOURCE_DIR "/doc/payback-pdf.1");
