@@ -204,7 +204,7 @@ TEST(Documentation, HelpFitsTheEightyColumnsOfTheScreen) {
         for (const char c : line) {
             columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         }
-        EXPECT_LE(columns, 79U) << "line " << number << ": " << line;
+        EXPECT_LE(columns, 80U) << "line " << number << ": " << line;
     }
 }
 
