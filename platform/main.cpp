@@ -10,6 +10,7 @@
 #include "platform/batch_display.h"
 #include "platform/printer_target.h"
 #include "platform/signals.h"
+#include "platform/start_up_wait.h"
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
 #include "platform/usage_text.h"
@@ -104,10 +105,11 @@ int main(int argc, char** argv) {
     [[maybe_unused]] const char* const snowCheck = std::getenv("CGASNOWCHK");
 
     const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-    if (outputIsTerminal) {
-        if (const auto size = terminalSize(STDOUT_FILENO);
-            size && (size->columns < TerminalDisplay::neededColumns ||
-                     size->lines < TerminalDisplay::neededLines)) {
+    // With a terminal on both sides, a small window gets a notice and a wait
+    // for it to grow; otherwise no one could make it grow.
+    const bool canWaitForRoom = outputIsTerminal && isatty(STDIN_FILENO) == 1;
+    if (outputIsTerminal && !canWaitForRoom) {
+        if (const auto size = terminalSize(STDOUT_FILENO); size && !fitsPicture(*size)) {
             std::fprintf(stderr, "payback: la terminal debe tener al menos %dx%d; tiene %dx%d\n",
                          TerminalDisplay::neededColumns, TerminalDisplay::neededLines,
                          size->columns, size->lines);
@@ -141,7 +143,20 @@ int main(int argc, char** argv) {
         keyboard = std::make_unique<TtyKeyboard>(STDIN_FILENO, signals::wakeDescriptor(), breakFlag);
         if (outputIsTerminal && outputModes) {
             auto terminal = std::make_unique<TerminalDisplay>(stdout, stdin, *outputModes);
-            keyboard->setWakeHandler([shown = terminal.get()] { shown->followResize(); });
+            keyboard->setWakeHandler([shown = terminal.get(), typing = keyboard.get()] {
+                if (signals::takeContinueNotice()) {
+                    typing->resumeModes();
+                    shown->resumeAfterStop();
+                }
+                if (signals::takeResizeRequest()) {
+                    shown->followResize();
+                }
+            });
+            if (!terminal->fitsPicture() && !waitForRoom(*terminal, *keyboard, breakFlag)) {
+                terminal.reset();
+                releaseAll();
+                return startFailureStatus;
+            }
             display = std::move(terminal);
         } else {
             display = std::make_unique<BatchDisplay>(stdout);

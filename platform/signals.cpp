@@ -14,6 +14,7 @@ namespace {
 
 BreakFlag* breakFlag = nullptr;
 volatile std::sig_atomic_t resizeRequested = 0;
+volatile std::sig_atomic_t continueNoticed = 0;
 int wakePipe[2] = {-1, -1};
 
 struct SavedTerminal {
@@ -45,6 +46,11 @@ extern "C" void onBreakSignal(int) {
 
 extern "C" void onResizeSignal(int) {
     resizeRequested = 1;
+    wake();
+}
+
+extern "C" void onContinueSignal(int) {
+    continueNoticed = 1;
     wake();
 }
 
@@ -96,6 +102,7 @@ void install(BreakFlag& flag) {
         setHandler(signalNumber, onBreakSignal, SA_RESTART);
     }
     setHandler(SIGWINCH, onResizeSignal, SA_RESTART);
+    setHandler(SIGCONT, onContinueSignal, SA_RESTART);
     setHandler(SIGPIPE, SIG_IGN, 0);
     setHandler(SIGXFSZ, SIG_IGN, 0);
 
@@ -132,6 +139,14 @@ bool takeResizeRequest() {
         return false;
     }
     resizeRequested = 0;
+    return true;
+}
+
+bool takeContinueNotice() {
+    if (continueNoticed == 0) {
+        return false;
+    }
+    continueNoticed = 0;
     return true;
 }
 

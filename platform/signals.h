@@ -5,9 +5,9 @@
 class BreakFlag;
 
 // The signals of a terminal program. A break signal (SIGINT, SIGQUIT, SIGTERM,
-// SIGHUP) sets the break flag; a resize (SIGWINCH) is noted; both wake the
-// keyboard's wait through a pipe. A fatal signal gives the terminal back
-// before the program dies.
+// SIGHUP) sets the break flag; a resize (SIGWINCH) and a continue (SIGCONT)
+// are noted; all wake the keyboard's wait through a pipe. A fatal signal
+// gives the terminal back before the program dies.
 namespace signals {
 
 // Installs the handlers; SIGPIPE and SIGXFSZ are ignored, so that a failing
@@ -26,6 +26,9 @@ void drainWake();
 
 // Whether the terminal was resized since the last call.
 bool takeResizeRequest();
+// Whether the program was continued (SIGCONT) since the last call, after a
+// stop in which the shell had the terminal.
+bool takeContinueNotice();
 
 // The modes of a terminal as found at start, given back if the program dies
 // of a fatal signal. Up to two terminals (the keyboard's and the screen's).

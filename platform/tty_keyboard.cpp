@@ -76,30 +76,52 @@ std::optional<Key> TtyKeyboard::waitKey(BreakFlag& breakFlag) {
             breakFlag.request();
             return std::nullopt;
         }
-        pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-        const int ready = poll(watched, count, pollTimeout());
-        if (ready < 0) {
-            if (errno != EINTR) {
-                // A wait that cannot be made would only spin.
-                endOfInput_ = true;
-            }
-            continue;
+        waitOnce(breakFlag);
+    }
+}
+
+void TtyKeyboard::awaitInput() {
+    if (endOfInput_) {
+        breakFlag_.request();
+        return;
+    }
+    waitOnce(breakFlag_);
+    if (endOfInput_) {
+        breakFlag_.request();
+    }
+}
+
+void TtyKeyboard::waitOnce(BreakFlag& breakFlag) {
+    pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+    const int ready = poll(watched, count, pollTimeout());
+    if (ready < 0) {
+        if (errno != EINTR) {
+            // A wait that cannot be made would only spin.
+            endOfInput_ = true;
         }
-        if (ready == 0) {
-            expireEscapeIfDue(breakFlag);
-            continue;
+        return;
+    }
+    if (ready == 0) {
+        expireEscapeIfDue(breakFlag);
+        return;
+    }
+    if (count == 2 && watched[1].revents != 0) {
+        signals::drainWake();
+        if (wakeHandler_) {
+            wakeHandler_();
         }
-        if (count == 2 && watched[1].revents != 0) {
-            signals::drainWake();
-            if (wakeHandler_) {
-                wakeHandler_();
-            }
-        }
-        if (watched[0].revents != 0) {
-            // POLLHUP and POLLERR too: the read tells the end of the input.
-            readAvailable(breakFlag);
-        }
+    }
+    if (watched[0].revents != 0) {
+        // POLLHUP and POLLERR too: the read tells the end of the input.
+        readAvailable(breakFlag);
+    }
+}
+
+void TtyKeyboard::resumeModes() {
+    if (modesChanged_) {
+        const termios modes = keyboardModes(*foundModes_);
+        tcsetattr(fd_, TCSANOW, &modes);
     }
 }
 

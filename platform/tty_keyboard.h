@@ -35,12 +35,20 @@ public:
     // Called when a signal has woken the wait, for what else it asks (a new
     // terminal size).
     void setWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
+    // Waits once for something to happen: keys (taken into the queue, the
+    // break key raising the break), a wake, or the end of the input (which
+    // raises the break).
+    void awaitInput();
+    // Puts the terminal into the keyboard's mode again, after someone else
+    // (the shell, while the program was stopped) changed it.
+    void resumeModes();
     // Gives the terminal the modes it had; also done on destruction.
     void restoreTerminal();
     // The terminal's modes as found, when the input is a terminal.
     const std::optional<termios>& foundModes() const { return foundModes_; }
 
 private:
+    void waitOnce(BreakFlag& breakFlag);
     void readAvailable(BreakFlag& breakFlag);
     void take(const std::vector<KeyboardInput>& inputs, BreakFlag& breakFlag);
     void expireEscapeIfDue(BreakFlag& breakFlag);
