@@ -25,48 +25,48 @@ TEST(StoreSingle, RoundsToNearestSingleAndOverflowsFromTheHalfwayBound) {
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.typed);
         ThrowingControl control;
-        Arithmetic arithmetic(control);
+        StatementFaults faults(control);
         Single target = 42;
-        arithmetic.storeSingle(target, std::strtold(c.typed, nullptr));
-        EXPECT_EQ(arithmetic.pendingFault(), c.overflows ? 6 : 0);
+        faults.storeSingle(target, std::strtold(c.typed, nullptr));
+        EXPECT_EQ(faults.pendingFault(), c.overflows ? 6 : 0);
         if (c.overflows) {
             EXPECT_EQ(target, 42) << "an overflowing value is not stored";
         }
     }
 
     ThrowingControl control;
-    Arithmetic arithmetic(control);
+    StatementFaults faults(control);
     Single target = 0;
-    arithmetic.storeSingle(target, std::nextafter(bound, Working{0}));
+    faults.storeSingle(target, std::nextafter(bound, Working{0}));
     EXPECT_EQ(target, std::numeric_limits<Single>::max());
-    EXPECT_EQ(arithmetic.pendingFault(), 0);
-    arithmetic.storeSingle(target, bound);
-    EXPECT_EQ(arithmetic.pendingFault(), 6);
+    EXPECT_EQ(faults.pendingFault(), 0);
+    faults.storeSingle(target, bound);
+    EXPECT_EQ(faults.pendingFault(), 6);
 }
 
 TEST(StoreSingle, BelowTheNormalRangeGivesSubnormalsOrZeroWithoutAFault) {
     ThrowingControl control;
-    Arithmetic arithmetic(control);
+    StatementFaults faults(control);
     Single target = 1;
-    arithmetic.storeSingle(target, std::strtold("1E-40", nullptr));
+    faults.storeSingle(target, std::strtold("1E-40", nullptr));
     EXPECT_EQ(std::fpclassify(target), FP_SUBNORMAL);
     EXPECT_EQ(target, std::strtof("1E-40", nullptr));
-    arithmetic.storeSingle(target, std::ldexp(Working{1}, -150));
+    faults.storeSingle(target, std::ldexp(Working{1}, -150));
     EXPECT_EQ(target, 0.0f);
-    arithmetic.storeSingle(target, std::ldexp(Working{1}, -150) * Working{1.0000001L});
+    faults.storeSingle(target, std::ldexp(Working{1}, -150) * Working{1.0000001L});
     EXPECT_EQ(target, std::numeric_limits<Single>::denorm_min());
-    EXPECT_EQ(arithmetic.pendingFault(), 0);
+    EXPECT_EQ(faults.pendingFault(), 0);
 }
 
 TEST(CheckStatement, ReportsTheFirstPendingFaultAtTheStatementsPosition) {
     ThrowingControl control;
-    Arithmetic arithmetic(control);
-    arithmetic.checkStatement(100);  // nothing pending: nothing happens
+    StatementFaults faults(control);
+    faults.checkStatement(100);  // nothing pending: nothing happens
     Single target = 0;
-    arithmetic.storeSingle(target, 1E39L);
-    arithmetic.storeSingle(target, std::numeric_limits<Working>::quiet_NaN());
+    faults.storeSingle(target, 1E39L);
+    faults.storeSingle(target, std::numeric_limits<Working>::quiet_NaN());
     try {
-        arithmetic.checkStatement(117);
+        faults.checkStatement(117);
         FAIL() << "the pending fault was not reported";
     } catch (const RuntimeErrorRaised& raised) {
         EXPECT_EQ(raised.errorNumber, 6);
