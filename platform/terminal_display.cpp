@@ -107,6 +107,8 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
     use_tioctl(TRUE);
     requireCursorAddressing(fd_);
     signals::rememberTerminalModes(fd_, foundModes_);
+    termios modesBefore;
+    const bool haveModesBefore = tcgetattr(fd_, &modesBefore) == 0;
     screen_ = newterm(nullptr, output_, input);
     if (screen_ == nullptr) {
         const char* type = std::getenv("TERM");
@@ -117,10 +119,16 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
 
     // ncurses took the modes it found as the ones to give back; those may
     // already be the keyboard's. Make them the terminal's own, and the
-    // present ones (the keyboard's, with ncurses' output settings) the
-    // program's, which ncurses also returns to after a suspension.
+    // keyboard's with ncurses' output settings the program's, which ncurses
+    // also returns to after a suspension. (newterm also turns the signal
+    // keys on again, which the keyboard wants off.)
     termios programModes;
     if (tcgetattr(fd_, &programModes) == 0) {
+        if (haveModesBefore) {
+            const tcflag_t outputSettings = programModes.c_oflag;
+            programModes = modesBefore;
+            programModes.c_oflag = outputSettings;
+        }
         tcsetattr(fd_, TCSANOW, &foundModes_);
         def_shell_mode();
         tcsetattr(fd_, TCSANOW, &programModes);

@@ -18,11 +18,16 @@ public:
     // The longest wait for the rest of an escape sequence after Esc.
     static constexpr std::chrono::milliseconds escapeTimeout{50};
 
+    // The looks for the break key between waits are at least this far apart,
+    // so that the table's many writes cost about what they did; a break is
+    // still taken long before a person could tell.
+    static constexpr std::chrono::microseconds breakLookInterval{20};
+    static constexpr int asksPerClockRead = 8;
+
     // Reads keys from `fd`. `wakeFd` becomes readable when a signal wants the
     // wait to look at its flags (-1 for none). A terminal is put into the
-    // keyboard's mode: no echo, no line editing, bytes as typed, and only
-    // Ctrl+\ left as a signal key (SIGQUIT, the break, even while the program
-    // is busy); Ctrl+C and Ctrl+Z arrive as plain bytes.
+    // keyboard's mode: no echo, no line editing, bytes as typed, and no
+    // signal keys: Ctrl+\ (the break), Ctrl+C and Ctrl+Z arrive as bytes.
     TtyKeyboard(int fd, int wakeFd, BreakFlag& breakFlag);
     ~TtyKeyboard() override;
     TtyKeyboard(const TtyKeyboard&) = delete;
@@ -31,6 +36,9 @@ public:
     std::optional<Key> waitKey() override;
     bool keyPending() override;
     void discardTypeAhead() override;
+    // Reads, without waiting, what was typed (and what a signal's wake asks
+    // for); the break key raises the break, the other keys are queued.
+    void lookForBreak() override;
 
     // Called when a signal has woken the wait, for what else it asks (a new
     // terminal size).
@@ -64,4 +72,6 @@ private:
     bool endOfInput_ = false;
     std::optional<std::chrono::steady_clock::time_point> escapeDeadline_;
     std::function<void()> wakeHandler_;
+    std::chrono::steady_clock::time_point nextLook_{};
+    int asksSinceClock_ = asksPerClockRead - 1;  // the first ask reads the clock
 };
