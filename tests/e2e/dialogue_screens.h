@@ -53,6 +53,9 @@ Screen scrolledUp(Screen screen, int times);
 Screen afterTheEnd(Screen picture);
 // Where the terminal's cursor then stands.
 inline constexpr CursorState cursorAfterTheEnd{screenLines, 1, true};
+// Whether, after the end, the picture's cells that are left (lines 1 to 24)
+// show these colours, and the fresh line the terminal's own.
+testing::AssertionResult allCellsAfterTheEndAre(const TerminalSession& session, const CellColors& colors);
 
 // The run-time error report's text: "Error 6  at pgm-ctr: 416 ".
 std::string errorText(int number, int position);
