@@ -107,11 +107,14 @@ void TtyKeyboard::lookForBreak() {
         return;
     }
     asksSinceClock_ = 0;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < nextLook_) {
+    if (std::chrono::steady_clock::now() < nextLook_) {
         return;
     }
-    nextLook_ = now + breakLookInterval;
+    lookForBreakNow();
+}
+
+void TtyKeyboard::lookForBreakNow() {
+    nextLook_ = std::chrono::steady_clock::now() + breakLookInterval;
     expireEscapeIfDue();
     pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const nfds_t count = wakeFd_ >= 0 ? 2 : 1;

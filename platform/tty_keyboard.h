@@ -39,6 +39,9 @@ public:
     // Reads, without waiting, what was typed (and what a signal's wake asks
     // for); the break key raises the break, the other keys are queued.
     void lookForBreak() override;
+    // The same look at once, as a wait that asks for the break now and then
+    // (the printer's) needs it.
+    void lookForBreakNow();
 
     // Called when a signal has woken the wait, for what else it asks (a new
     // terminal size).
