@@ -117,5 +117,34 @@ TEST(BreakKey, UnderAWrapperScriptEndsTheProgramAlone) {
     EXPECT_EQ(session.lineText(windowLines, Trim::trailingBlanks), "after=0") << session.screenDump();
 }
 
+// The keys typed before the break key are dropped with it: answers typed
+// ahead of the break print nothing.
+TEST(BreakKey, DropsTheKeysTypedBeforeIt) {
+    TerminalSession session;
+    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
+    ASSERT_TRUE(enterValues(session, {"1000", "0", "100", "300", "0"}));
+    ASSERT_TRUE(session.waitForCursor(questionLine, confirmationTypingColumn));
+    session.sendKeys("\rS\rN\r\x1c");
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+    EXPECT_TRUE(terminalGivenBack(session));
+    EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
+    EXPECT_EQ(session.screenText().find("Error"), std::string::npos);
+}
+
+// In batch input the break byte is the break key too: everything before it
+// is typed ahead and dropped with it, and the break is taken at the first
+// write, before the title is written.
+TEST(BreakKey, InBatchInputDropsWhatCameBeforeIt) {
+    TerminalSession session;
+    session.start({.binary = "/bin/sh",
+                   .arguments = {"-c", "printf '1000\\r0\\r300\\r100\\r0\\r\\rS\\rN\\r\\034' | "
+                                       "\"$PAYBACK\" >screen.txt; echo after=$?"},
+                   .environment = {{"PAYBACK", PAYBACK_BINARY}, {"PAYBACK_PRINTER", "report.prn"}}});
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+    EXPECT_EQ(session.lineText(1, Trim::trailingBlanks), "after=0");
+    EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{"screen.txt"});
+    EXPECT_EQ(readFileBytes(session.workPath("screen.txt")), "");
+}
+
 }  // namespace
 }  // namespace e2e
