@@ -32,7 +32,8 @@ Teclas:
   Esc             borra toda la línea escrita
   Ctrl+\          interrumpe el programa; la lee el programa como una tecla,
                   así que no alcanza a quien lo llamó (un guion sigue). Las
-                  señales INT, QUIT, TERM y HUP hacen lo mismo.
+                  señales INT, QUIT, TERM y HUP hacen lo mismo, salvo las que
+                  se ignoraban al comenzar, como HUP con nohup.
   Las demás teclas no hacen nada.
 
 Impresora (variable PAYBACK_PRINTER):
@@ -44,20 +45,24 @@ Impresora (variable PAYBACK_PRINTER):
                      (por ejemplo /dev/usb/lp0)
   Los bytes van en la página de códigos 437, cada línea terminada en CR LF.
   PAYBACK_PRINTER_TIMEOUT: segundos que se espera a una impresora que no
-  acepta bytes antes de dar el error 24 (por omisión, 30).
+  acepta bytes antes de dar el error 24 (por omisión, 30): un número
+  decimal positivo, como 5 o 0.5, de a lo sumo 86400 (un día); otro valor
+  se rechaza al comenzar.
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
 de ella; si la salida estándar no es una terminal, al terminar se escribe
-allí la última pantalla como texto.
+allí la última pantalla como texto; si no se puede escribir, se dice por
+la salida de errores.
 
 Estado de salida:
   0   fin normal o interrupción
   1   la terminal no sirve (demasiado pequeña sin teclado en ella, tipo
-      desconocido o sin cursor direccionable), o se salió mientras se
-      esperaba una ventana más grande
+      desconocido o sin cursor direccionable), se salió mientras se
+      esperaba una ventana más grande, PAYBACK_PRINTER_TIMEOUT no vale, o
+      no se pudo escribir la última pantalla, la ayuda o la versión
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
-  7   memoria insuficiente al comenzar
+  7   memoria insuficiente
   14  no queda lugar para el texto escrito
   24  impresora: no responde o no se puede abrir
   27  impresora: sin papel (disco lleno)
