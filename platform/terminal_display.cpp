@@ -68,13 +68,14 @@ bool fitsPicture(const TerminalSize& size) {
     return size.lines >= TerminalDisplay::neededLines && size.columns >= TerminalDisplay::neededColumns;
 }
 
+namespace {
+
+// The one line that stands in for the picture while the window is too small.
 std::string sizeNotice(const TerminalSize& size) {
     return "payback necesita " + std::to_string(TerminalDisplay::neededColumns) + "x" +
            std::to_string(TerminalDisplay::neededLines) + "; la terminal tiene " + std::to_string(size.columns) +
            "x" + std::to_string(size.lines) + ". Ctrl+\\ para salir";
 }
-
-namespace {
 
 // Refuses, before anything is sent to the terminal, a type that the terminal
 // database does not know or that cannot place the cursor (such as "dumb"):

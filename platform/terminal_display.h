@@ -22,8 +22,6 @@ struct TerminalSize {
 std::optional<TerminalSize> terminalSize(int fd);
 // Whether the 80x25 picture fits a window of that size.
 bool fitsPicture(const TerminalSize& size);
-// The one line that stands in for the picture while the window is too small.
-std::string sizeNotice(const TerminalSize& size);
 
 // The terminal cannot be driven: its type is unknown to the terminal
 // database, or it cannot place the cursor.
