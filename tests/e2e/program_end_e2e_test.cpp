@@ -12,13 +12,16 @@
 namespace e2e {
 namespace {
 
-// The program started by a shell that says afterwards how it ended.
+// The program started by a shell that says afterwards how it ended. What
+// the program says on standard error after its end (about the printer) goes
+// apart, so that only the shell's words follow the picture.
 SessionOptions underAShell(int rows, std::map<std::string, std::optional<std::string>> environment = {}) {
     environment["PAYBACK"] = PAYBACK_BINARY;
     return SessionOptions{.binary = "/bin/sh",
                           .arguments = {"-c", "\"$PAYBACK\"; echo after=$?"},
                           .rows = rows,
-                          .environment = environment};
+                          .environment = environment,
+                          .errorOutputApart = true};
 }
 
 Screen withLine(Screen screen, int line, const std::string& text) {

@@ -54,7 +54,8 @@ Screen afterTheEnd(Screen screen) {
 class RoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
+        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}},
+                       .errorOutputApart = true});
     }
 
     testing::AssertionResult screenIs(const Screen& expected) const {

@@ -72,6 +72,10 @@ struct SessionOptions {
     // The window size the kernel reports (lines, columns), when it is not the
     // terminal's own: a serial line reports 0x0.
     std::optional<std::pair<int, int>> reportedSize{};
+    // The program's standard error goes to a file of the session, read by
+    // errorOutput(), instead of the terminal: for tests of the picture that
+    // what the program tells on standard error after its end would move.
+    bool errorOutputApart = false;
 };
 
 // Whether two terminal modes are the same, field by field, and a readable
@@ -157,6 +161,8 @@ public:
 
     // Every byte the program wrote to the terminal.
     const std::string& output() const { return output_; }
+    // What the program wrote to its standard error when it went apart.
+    std::string errorOutput() const;
 
 private:
     static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
@@ -173,6 +179,7 @@ private:
     int paletteIndex(const VTermColor& color, bool background) const;
 
     std::filesystem::path workDir_;
+    std::filesystem::path errorPath_;  // beside the work directory
     int rows_ = 25;
     int cols_ = 80;
     int master_ = -1;
