@@ -89,10 +89,7 @@ void TtyKeyboard::waitOnce() {
         return;
     }
     if (count == 2 && watched[1].revents != 0) {
-        signals::drainWake();
-        if (wakeHandler_) {
-            wakeHandler_();
-        }
+        takeWake();
     }
     if (watched[0].revents != 0) {
         // POLLHUP and POLLERR too: the read tells the end of the input.
@@ -122,13 +119,20 @@ void TtyKeyboard::lookForBreakNow() {
         return;
     }
     if (count == 2 && watched[1].revents != 0) {
-        signals::drainWake();
-        if (wakeHandler_) {
-            wakeHandler_();
-        }
+        takeWake();
     }
     if (watched[0].revents != 0) {
         readAvailable();
+    }
+}
+
+void TtyKeyboard::takeWake() {
+    // The wake descriptor is readable: one read empties it of what a few
+    // signals wrote, without waiting; more wakes the next wait again.
+    char bytes[64];
+    [[maybe_unused]] const ssize_t drained = read(wakeFd_, bytes, sizeof bytes);
+    if (wakeHandler_) {
+        wakeHandler_();
     }
 }
 

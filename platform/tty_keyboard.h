@@ -60,6 +60,7 @@ public:
 
 private:
     void waitOnce();
+    void takeWake();
     void readAvailable();
     void take(const std::vector<KeyboardInput>& inputs);
     void expireEscapeIfDue();
