@@ -73,10 +73,12 @@ void TtyKeyboard::awaitInput() {
     }
 }
 
-void TtyKeyboard::waitOnce() {
+void TtyKeyboard::waitOnce() { serve(pollTimeout()); }
+
+void TtyKeyboard::serve(int timeoutMilliseconds) {
     pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-    const int ready = poll(watched, count, pollTimeout());
+    const int ready = poll(watched, count, timeoutMilliseconds);
     if (ready < 0) {
         if (errno != EINTR) {
             // A wait that cannot be made would only spin.
@@ -113,16 +115,8 @@ void TtyKeyboard::lookForBreak() {
 void TtyKeyboard::lookForBreakNow() {
     nextLook_ = std::chrono::steady_clock::now() + breakLookInterval;
     expireEscapeIfDue();
-    pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-    if (endOfInput_ || poll(watched, count, 0) <= 0) {
-        return;
-    }
-    if (count == 2 && watched[1].revents != 0) {
-        takeWake();
-    }
-    if (watched[0].revents != 0) {
-        readAvailable();
+    if (!endOfInput_) {
+        serve(0);
     }
 }
 

@@ -60,6 +60,8 @@ public:
 
 private:
     void waitOnce();
+    // Takes what is there within the time-out: keys, a wake, the end.
+    void serve(int timeoutMilliseconds);
     void takeWake();
     void readAvailable();
     void take(const std::vector<KeyboardInput>& inputs);
