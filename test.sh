@@ -20,5 +20,11 @@ run_suite check -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON
 
+# The same suite with every number worked through MPFR, as on processors
+# without the x87 format: both paths must give the same bytes.
+run_suite mpfr -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAYBACK_WORKING_MPFR=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite mpfr-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON -DPAYBACK_WORKING_MPFR=ON
+
 echo "== fuzz (about 20 seconds each)" >&2
 "$here/scripts/fuzz.sh"
