@@ -35,8 +35,8 @@ const std::vector<Working> sampleValues = {
     Working(100) * Working(static_cast<Single>(0.075)),
 };
 
-// The same values as doubles (exact), for the library baselines: they take
-// no working value, so they cost the same on either path.
+// The same values as doubles (exact), for a baseline that takes no working
+// value and so costs the same on either path.
 const std::vector<double> sampleDoubles = [] {
     std::vector<double> doubles;
     for (const Working value : sampleValues) {
@@ -75,8 +75,9 @@ BENCHMARK(formatFieldBench);
 void toCharsBench(benchmark::State& state) {
     char buffer[32];
     for (auto _ : state) {
-        for (const double value : sampleDoubles) {
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+        for (const Working value : sampleValues) {
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer,
+                                              static_cast<double>(value),
                                               std::chars_format::scientific, 15);
             benchmark::DoNotOptimize(result.ptr);
             benchmark::ClobberMemory();
@@ -86,11 +87,26 @@ void toCharsBench(benchmark::State& state) {
 }
 BENCHMARK(toCharsBench);
 
-void snprintfBench(benchmark::State& state) {
+void toCharsOfDoublesBench(benchmark::State& state) {
     char buffer[32];
     for (auto _ : state) {
         for (const double value : sampleDoubles) {
-            benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15e", value));
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                              std::chars_format::scientific, 15);
+            benchmark::DoNotOptimize(result.ptr);
+            benchmark::ClobberMemory();
+        }
+    }
+    reportPerCall(state);
+}
+BENCHMARK(toCharsOfDoublesBench);
+
+void snprintfBench(benchmark::State& state) {
+    char buffer[32];
+    for (auto _ : state) {
+        for (const Working value : sampleValues) {
+            benchmark::DoNotOptimize(
+                std::snprintf(buffer, sizeof buffer, "%.15e", static_cast<double>(value)));
             benchmark::ClobberMemory();
         }
     }

@@ -103,9 +103,11 @@ run_google_benchmark() {
   scan="$mpfr_results/number_scan_bench.csv"
   table="$mpfr_results/results_table_bench.csv"
   echo "== Through MPFR (PAYBACK_WORKING_MPFR): medians of 5 repetitions, CPU time, no goals"
-  ratio_line "formatNumber / to_chars (16 digits)" "$(median_ns "$text" formatNumberBench)" \
-    "$(median_ns "$text" toCharsBench)"
-  ratio_line "formatField / to_chars (16 digits)" "$(median_ns "$text" formatFieldBench)" \
+  ratio_line "formatNumber / to_chars of doubles" "$(median_ns "$text" formatNumberBench)" \
+    "$(median_ns "$text" toCharsOfDoublesBench)"
+  ratio_line "formatField / to_chars of doubles" "$(median_ns "$text" formatFieldBench)" \
+    "$(median_ns "$text" toCharsOfDoublesBench)"
+  ratio_line "formatNumber / to_chars of the working values" "$(median_ns "$text" formatNumberBench)" \
     "$(median_ns "$text" toCharsBench)"
   for set in table shortDecimals eighteenDigits largePowers; do
     ratio_line "scanNumber / strtold, $set" "$(median_ns "$scan" "scanEveryLine/$set")" \

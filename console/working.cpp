@@ -3,6 +3,9 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 constexpr mpfr_prec_t workingBits = 64;
@@ -177,6 +180,20 @@ Working::operator float() const {
 }
 
 Working::operator double() const {
+    // Most values the program converts are doubles exactly (every single,
+    // and 100 × a single): those take their bits without a library call.
+    constexpr int leastNormalExponent = -1021;  // 2^-1022 = 0.1 × 2^-1021
+    constexpr int greatestExponent = 1024;
+    constexpr std::uint64_t droppedBits = (std::uint64_t{1} << 11) - 1;
+    if (kind_ == Kind::zero) {
+        return negative_ ? -0.0 : 0.0;
+    }
+    if (kind_ == Kind::regular && (significand_ & droppedBits) == 0 &&
+        exponent_ >= leastNormalExponent && exponent_ <= greatestExponent) {
+        const std::uint64_t fraction = (significand_ >> 11) & ((std::uint64_t{1} << 52) - 1);
+        const auto biased = static_cast<std::uint64_t>(exponent_ + 1022);
+        return std::bit_cast<double>((negative_ ? std::uint64_t{1} << 63 : 0) | (biased << 52) | fraction);
+    }
     useWorkingRange();
     MpfrNumber number(*this);
     return mpfr_get_d(number.get(), MPFR_RNDN);

@@ -50,7 +50,7 @@ TOOLCHAIN
 
 # pkg-config reads the target's .pc files, not the build machine's.
 export PKG_CONFIG_LIBDIR="/usr/lib/$triplet/pkgconfig:/usr/share/pkgconfig"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 echo "== cross $1 build" >&2
 cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPAYBACK_WERROR=ON >/dev/null
