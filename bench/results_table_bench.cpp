@@ -24,18 +24,18 @@ public:
 class NoFaults final : public RunControl {
 public:
     void checkBreak() override {}
-    [[noreturn]] void raiseRuntimeError(int errorNumber, ProgramPosition) override {
-        throw ProgramEnd{errorNumber};
+    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition) override {
+        throw ProgramEnd{errorNumber(error)};
     }
 };
 
 void tableOf(benchmark::State& state, PaybackInputs inputs, std::size_t expectedRows) {
     NoFaults control;
-    Arithmetic arithmetic(control);
+    StatementFaults faults(control);
     std::size_t bytes = 0;
     for (auto _ : state) {
         DiscardingDevice device;
-        emitResultsTable(device, arithmetic, inputs, screenTablePositions);
+        emitResultsTable(device, faults, inputs, screenTablePositions);
         bytes = device.bytes;
         benchmark::DoNotOptimize(bytes);
     }

@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr int overflow = 6;
-constexpr int invalidOperation = 5;
-
 // Halfway between the largest single and 2^128: from here on a value rounds
 // to infinity when made a single. A constant, exact as a double: nothing of
 // the arithmetic runs before the program has made sure of its memory.
@@ -42,28 +39,28 @@ Working raiseToPower(Working base, Working exponent) {
     return correctlyRoundedPower(base, exponent);
 }
 
-void Arithmetic::storeSingle(Single& target, Working value) {
+void StatementFaults::storeSingle(Single& target, Working value) {
     if (value.isNaN()) {
-        noteFault(invalidOperation);
+        noteFault(RunTimeError::invalidArgument);
         return;
     }
     if (value.magnitude() >= singleOverflowBound) {
-        noteFault(overflow);
+        noteFault(RunTimeError::overflow);
         return;
     }
     target = static_cast<Single>(value);
 }
 
-void Arithmetic::checkStatement(ProgramPosition position) {
-    if (pendingFault_ != 0) {
-        const int fault = pendingFault_;
-        pendingFault_ = 0;
+void StatementFaults::checkStatement(ProgramPosition position) {
+    if (pendingFault_) {
+        const RunTimeError fault = *pendingFault_;
+        pendingFault_.reset();
         control_.raiseRuntimeError(fault, position);
     }
 }
 
-void Arithmetic::noteFault(int errorNumber) {
-    if (pendingFault_ == 0) {
-        pendingFault_ = errorNumber;
+void StatementFaults::noteFault(RunTimeError fault) {
+    if (!pendingFault_) {
+        pendingFault_ = fault;
     }
 }

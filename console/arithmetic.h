@@ -3,14 +3,16 @@
 #include "console/numeric_types.h"
 #include "console/run_control.h"
 
+#include <optional>
+
 // base raised to exponent at the working precision: exactly 1 for exponent 0,
 // square-and-multiply for whole exponents below 65536.
 Working raiseToPower(Working base, Working exponent);
 
 // The faults of the statement being run, and their check at its end.
-class Arithmetic {
+class StatementFaults {
 public:
-    explicit Arithmetic(RunControl& control) : control_(control) {}
+    explicit StatementFaults(RunControl& control) : control_(control) {}
 
     // Rounds to the nearest single into `target`. A value beyond the single
     // range is not stored and leaves error 6 pending.
@@ -18,11 +20,12 @@ public:
     // Reports the pending fault, if any, at this statement's position.
     void checkStatement(ProgramPosition position);
 
-    int pendingFault() const { return pendingFault_; }
+    // The number of the pending fault, 0 when none.
+    int pendingFault() const { return pendingFault_ ? errorNumber(*pendingFault_) : 0; }
 
 private:
-    void noteFault(int errorNumber);
+    void noteFault(RunTimeError fault);
 
     RunControl& control_;
-    int pendingFault_ = 0;
+    std::optional<RunTimeError> pendingFault_;
 };

@@ -4,14 +4,16 @@
 #include "console/display.h"
 #include "console/input_line.h"
 #include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "console/output_device.h"
 #include "console/run_control.h"
 #include "console/screen_buffer.h"
 
 // The 25-line, 80-column colour text screen with its keyboard. It keeps the
 // cells and the position; the display only shows them, when the program waits
-// for a key and when it ends.
-class Console final : public OutputDevice, public RunControl {
+// for a key and when it ends. The line editor reads the typed lines and echoes
+// them through the screen's character rule.
+class Console final : public OutputDevice, public RunControl, private EchoScreen {
 public:
     Console(Display& display, Keyboard& keyboard, BreakFlag& breakFlag);
 
@@ -27,16 +29,9 @@ public:
     Working readNumber(TextView prompt);
     Text readText(TextView prompt);
 
-    // The character rule for one byte: 13 ends the line, 29 moves one cell
-    // left, any other byte takes the cell at the position.
-    void putCharacter(std::uint8_t byte);
-
-    // Lets the user type one line into the input line, with the editing keys.
-    void readLine();
-
     // RunControl
     void checkBreak() override;
-    [[noreturn]] void raiseRuntimeError(int errorNumber, ProgramPosition position) override;
+    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override;
 
     // The end steps: the screen untouched, the cursor at the position and visible.
     void finish();
@@ -45,17 +40,18 @@ public:
     ScreenPosition position() const { return position_; }
     std::uint8_t attribute() const { return attribute_; }
     int border() const { return border_; }
-    bool cursorShown() const { return cursorShown_; }
-    const InputLine& inputLine() const { return inputLine_; }
+    bool cursorShown() const { return editor_.typing(); }
+    const InputLine& inputLine() const { return editor_.line(); }
 
 private:
+    // EchoScreen. The character rule: 13 ends the line, 29 moves one cell
+    // left, any other byte takes the cell at the position.
+    void putCharacter(std::uint8_t byte) override;
+    void showForTyping() override;
+
     void lineEnd();
-    void promptAndReadLine(TextView prompt);
+    InputLine& promptAndReadLine(TextView prompt);
     void writeFitted(TextView text);
-    void applyKey(Key key);
-    void eraseOneCharacter();
-    void present();
-    [[noreturn]] void endByBreak();
 
     Display& display_;
     Keyboard& keyboard_;
@@ -64,6 +60,5 @@ private:
     ScreenPosition position_;
     std::uint8_t attribute_ = 0x07;
     int border_ = 0;
-    bool cursorShown_ = false;
-    InputLine inputLine_;
+    LineEditor editor_;
 };

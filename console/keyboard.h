@@ -21,16 +21,15 @@ inline constexpr Key ignored{0x00, 0x00};
 inline constexpr Key printable(std::uint8_t character) { return Key{character, 0x00}; }
 }  // namespace keys
 
-class BreakFlag;
-
-// The keyboard side. Keys typed ahead wait in its queue until read.
+// The keyboard side. Keys typed ahead wait in its queue until read. It is
+// given the break flag once, when made, and raises the break on it.
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
     // Waits for the next key. Returns nothing as soon as a break is pending
     // (the break key, a break signal, or the end of the keyboard's input,
     // which raises the break itself).
-    virtual std::optional<Key> waitKey(BreakFlag& breakFlag) = 0;
+    virtual std::optional<Key> waitKey() = 0;
     // Whether a key can be read without waiting.
     virtual bool keyPending() = 0;
     // Drops every key typed and not yet read.

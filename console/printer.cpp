@@ -2,14 +2,6 @@
 
 #include "console/number_text.h"
 
-namespace {
-
-constexpr int outOfPaper = 27;
-constexpr int ioError = 57;
-constexpr int timeOut = 24;
-
-}  // namespace
-
 Printer::Printer(PrinterPort& port, RunControl& control) : port_(port), control_(control) {}
 
 void Printer::writeText(TextView text, ProgramPosition position) {
@@ -55,12 +47,12 @@ void Printer::send(std::uint8_t byte, ProgramPosition position) {
 void Printer::reportStatus(std::uint8_t status, ProgramPosition position) {
     // Out of paper wins over an I/O error, which wins over a time-out.
     if (status & printer_status::outOfPaper) {
-        control_.raiseRuntimeError(outOfPaper, position);
+        control_.raiseRuntimeError(RunTimeError::printerOutOfPaper, position);
     }
     if (status & printer_status::ioError) {
-        control_.raiseRuntimeError(ioError, position);
+        control_.raiseRuntimeError(RunTimeError::printerIoError, position);
     }
     if (status & printer_status::timeOut) {
-        control_.raiseRuntimeError(timeOut, position);
+        control_.raiseRuntimeError(RunTimeError::printerTimeOut, position);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/numeric_types.h"
+#include "console/run_time_error.h"
 
 // What the devices and the arithmetic need from the program's control: the
 // break check and the run-time error report. The console implements it.
@@ -10,5 +11,5 @@ public:
     // Ends the program as its normal end does when a break is pending.
     virtual void checkBreak() = 0;
     // Writes the run-time error report and ends the program.
-    [[noreturn]] virtual void raiseRuntimeError(int errorNumber, ProgramPosition position) = 0;
+    [[noreturn]] virtual void raiseRuntimeError(RunTimeError error, ProgramPosition position) = 0;
 };

@@ -3,6 +3,7 @@
 #include "console/arithmetic.h"
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/run_time_error.h"
 #include "dialogue/payback_inputs.h"
 #include "dialogue/results_table.h"
 #include "dialogue/screen_texts.h"
@@ -48,8 +49,8 @@ bool answered(TextView answer, char upper, char lower) {
 
 class Dialogue {
 public:
-    Dialogue(Console& console, Printer& printer, Arithmetic& arithmetic)
-        : console_(console), printer_(printer), arithmetic_(arithmetic) {}
+    Dialogue(Console& console, Printer& printer, StatementFaults& faults)
+        : console_(console), printer_(printer), faults_(faults) {}
 
     void run() {
         console_.setColors(15, 1, 1);
@@ -94,7 +95,7 @@ private:
 
     void showResults() {
         console_.clearScreen();
-        emitResultsTable(console_, arithmetic_, inputs_, screenTablePositions);
+        emitResultsTable(console_, faults_, inputs_, screenTablePositions);
     }
 
     void offerPrint() {
@@ -110,12 +111,12 @@ private:
     void callPrintReport() {
         constexpr int deepestCall = 1;
         if (reportCallDepth_ >= deepestCall) {
-            console_.raiseRuntimeError(7, position::printReportCall);
+            console_.raiseRuntimeError(RunTimeError::outOfMemory, position::printReportCall);
         }
         ++reportCallDepth_;
         printReport();
         if (reportCallDepth_ == 0) {
-            console_.raiseRuntimeError(3, position::printReportReturn);
+            console_.raiseRuntimeError(RunTimeError::returnWithoutCall, position::printReportReturn);
         }
         --reportCallDepth_;
     }
@@ -139,7 +140,7 @@ private:
         printPercentage(screen_texts::fuelGrowthPrompt, inputs_.fuelGrowthRate, position::fuelGrowthLine);
         printer_.endLine(position::tableGap);
 
-        emitResultsTable(printer_, arithmetic_, inputs_, printerTablePositions);
+        emitResultsTable(printer_, faults_, inputs_, printerTablePositions);
         printer_.endReport(printerTablePositions.footLineEnd);
     }
 
@@ -158,18 +159,18 @@ private:
     }
 
     void enterValue(Single& field, TextView prompt, ProgramPosition at) {
-        arithmetic_.storeSingle(field, console_.readNumber(prompt));
-        arithmetic_.checkStatement(at);
+        faults_.storeSingle(field, console_.readNumber(prompt));
+        faults_.checkStatement(at);
     }
 
     void toFraction(Single& rate, ProgramPosition at) {
-        arithmetic_.storeSingle(rate, Working{rate} / hundred);
-        arithmetic_.checkStatement(at);
+        faults_.storeSingle(rate, Working{rate} / hundred);
+        faults_.checkStatement(at);
     }
 
     Console& console_;
     Printer& printer_;
-    Arithmetic& arithmetic_;
+    StatementFaults& faults_;
     PaybackInputs inputs_;
     Text confirmation_;
     Text answer_;
@@ -178,6 +179,6 @@ private:
 
 }  // namespace
 
-void runProgram(Console& console, Printer& printer, Arithmetic& arithmetic) {
-    Dialogue(console, printer, arithmetic).run();
+void runProgram(Console& console, Printer& printer, StatementFaults& faults) {
+    Dialogue(console, printer, faults).run();
 }

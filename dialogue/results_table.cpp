@@ -11,32 +11,32 @@ constexpr Single yearStep = 1;
 
 }  // namespace
 
-void emitResultsTable(OutputDevice& device, Arithmetic& arithmetic, const PaybackInputs& inputs,
+void emitResultsTable(OutputDevice& device, StatementFaults& faults, const PaybackInputs& inputs,
                       const TablePositions& positions) {
     PaybackRow row;
     Single yearlySaving = 0;
 
-    arithmetic.storeSingle(row.accumulatedSaving, 0);
-    arithmetic.checkStatement(positions.savingReset);
+    faults.storeSingle(row.accumulatedSaving, 0);
+    faults.checkStatement(positions.savingReset);
 
     for (std::size_t i = 0; i < table_texts::head.size(); ++i) {
         device.writeText(table_texts::head[i], positions.headText[i]);
         device.endLine(positions.headLineEnd[i]);
     }
 
-    arithmetic.storeSingle(row.year, 0);
-    arithmetic.checkStatement(positions.yearReset);
+    faults.storeSingle(row.year, 0);
+    faults.checkStatement(positions.yearReset);
     for (;;) {
         const bool pastLastYear = lastYear < row.year;
-        arithmetic.checkStatement(positions.loopTest);
+        faults.checkStatement(positions.loopTest);
         if (pastLastYear) {
             break;
         }
 
         const Working capitalBase = Working{1} + Working{inputs.capitalRate};
-        arithmetic.storeSingle(row.grownCost,
+        faults.storeSingle(row.grownCost,
                                Working{inputs.installationCost} * raiseToPower(capitalBase, row.year));
-        arithmetic.checkStatement(positions.grownCost);
+        faults.checkStatement(positions.grownCost);
 
         device.writeField(table_texts::yearPicture, row.year, positions.yearField);
         device.writeField(table_texts::grownCostPicture, row.grownCost, positions.grownCostField);
@@ -44,25 +44,25 @@ void emitResultsTable(OutputDevice& device, Arithmetic& arithmetic, const Paybac
         const Working fuelBase = Working{1} + Working{inputs.fuelGrowthRate};
         const Working fuelDifference =
             Working{inputs.fuelCostWithoutMeasures} - Working{inputs.fuelCostWithMeasures};
-        arithmetic.storeSingle(yearlySaving, fuelDifference * raiseToPower(fuelBase, row.year));
-        arithmetic.checkStatement(positions.yearlySaving);
+        faults.storeSingle(yearlySaving, fuelDifference * raiseToPower(fuelBase, row.year));
+        faults.checkStatement(positions.yearlySaving);
 
-        arithmetic.storeSingle(row.accumulatedSaving,
+        faults.storeSingle(row.accumulatedSaving,
                                Working{row.accumulatedSaving} + Working{yearlySaving});
-        arithmetic.checkStatement(positions.accumulatedSaving);
+        faults.checkStatement(positions.accumulatedSaving);
 
         device.writeField(table_texts::savingPicture, row.accumulatedSaving, positions.savingField);
         device.endLine(positions.rowLineEnd);
 
         // Equal counts as reached: the saving falls short only when strictly smaller.
         const bool paidBack = !(row.accumulatedSaving < row.grownCost);
-        arithmetic.checkStatement(positions.paybackTest);
+        faults.checkStatement(positions.paybackTest);
         if (paidBack) {
             break;
         }
 
-        arithmetic.storeSingle(row.year, Working{row.year} + Working{yearStep});
-        arithmetic.checkStatement(positions.yearStep);
+        faults.storeSingle(row.year, Working{row.year} + Working{yearStep});
+        faults.checkStatement(positions.yearStep);
     }
 
     device.writeText(table_texts::foot, positions.footText);

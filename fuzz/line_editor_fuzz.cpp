@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     RecordingDisplay display;
-    ScriptedKeyboard keyboard;
     BreakFlag breakFlag;
+    ScriptedKeyboard keyboard(breakFlag);
     Console console(display, keyboard, breakFlag);
     console.setColors(15, 1, 1);
     console.clearScreen();

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/program_end.h"
+#include "console/run_time_error.h"
 #include "dialogue/program.h"
 #include "platform/batch_display.h"
 #include "platform/printer_target.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr int startFailureStatus = 1;
-constexpr int outOfMemoryStatus = 7;
+constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
 
 std::optional<termios> modesOf(int fd) {
     termios modes;
@@ -126,10 +127,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<PrinterPort> port;
     std::unique_ptr<Console> console;
     std::unique_ptr<Printer> printer;
-    std::unique_ptr<Arithmetic> arithmetic;
+    std::unique_ptr<StatementFaults> faults;
     auto releaseAll = [&] {
         signals::holdForEnd();
-        arithmetic.reset();
+        faults.reset();
         printer.reset();
         console.reset();
         port.reset();
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
                                printerTimeoutFromSetting(std::getenv("PAYBACK_PRINTER_TIMEOUT")));
         console = std::make_unique<Console>(*display, *keyboard, breakFlag);
         printer = std::make_unique<Printer>(*port, *console);
-        arithmetic = std::make_unique<Arithmetic>(*console);
+        faults = std::make_unique<StatementFaults>(*console);
     } catch (const std::bad_alloc&) {
         releaseAll();
         reportTooBig(outputIsTerminal);
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
-        runProgram(*console, *printer, *arithmetic);
+        runProgram(*console, *printer, *faults);
     } catch (const ProgramEnd& end) {
         status = end.exitStatus;
     }

@@ -62,9 +62,9 @@ void TtyKeyboard::restoreTerminal() {
     }
 }
 
-std::optional<Key> TtyKeyboard::waitKey(BreakFlag& breakFlag) {
+std::optional<Key> TtyKeyboard::waitKey() {
     for (;;) {
-        if (breakFlag.requested()) {
+        if (breakFlag_.requested()) {
             return std::nullopt;
         }
         if (!queue_.empty()) {
@@ -73,7 +73,7 @@ std::optional<Key> TtyKeyboard::waitKey(BreakFlag& breakFlag) {
             return key;
         }
         if (endOfInput_) {
-            breakFlag.request();
+            breakFlag_.request();
             return std::nullopt;
         }
         pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
@@ -87,7 +87,7 @@ std::optional<Key> TtyKeyboard::waitKey(BreakFlag& breakFlag) {
             continue;
         }
         if (ready == 0) {
-            expireEscapeIfDue(breakFlag);
+            expireEscapeIfDue();
             continue;
         }
         if (count == 2 && watched[1].revents != 0) {
@@ -98,17 +98,17 @@ std::optional<Key> TtyKeyboard::waitKey(BreakFlag& breakFlag) {
         }
         if (watched[0].revents != 0) {
             // POLLHUP and POLLERR too: the read tells the end of the input.
-            readAvailable(breakFlag);
+            readAvailable();
         }
     }
 }
 
 bool TtyKeyboard::keyPending() {
-    expireEscapeIfDue(breakFlag_);
+    expireEscapeIfDue();
     if (queue_.empty() && !endOfInput_) {
         pollfd watched{fd_, POLLIN, 0};
         if (poll(&watched, 1, 0) > 0) {
-            readAvailable(breakFlag_);
+            readAvailable();
         }
     }
     return !queue_.empty();
@@ -123,7 +123,7 @@ void TtyKeyboard::discardTypeAhead() {
     }
 }
 
-void TtyKeyboard::readAvailable(BreakFlag& breakFlag) {
+void TtyKeyboard::readAvailable() {
     unsigned char bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
     std::vector<KeyboardInput> inputs;
@@ -142,25 +142,25 @@ void TtyKeyboard::readAvailable(BreakFlag& breakFlag) {
         decoder_.timeOut(inputs);
         escapeDeadline_.reset();
     }
-    take(inputs, breakFlag);
+    take(inputs);
 }
 
-void TtyKeyboard::take(const std::vector<KeyboardInput>& inputs, BreakFlag& breakFlag) {
+void TtyKeyboard::take(const std::vector<KeyboardInput>& inputs) {
     for (const KeyboardInput& input : inputs) {
         if (input.kind == KeyboardInput::Kind::breakKey) {
-            breakFlag.request();
+            breakFlag_.request();
         } else {
             queue_.push_back(input.key);
         }
     }
 }
 
-void TtyKeyboard::expireEscapeIfDue(BreakFlag& breakFlag) {
+void TtyKeyboard::expireEscapeIfDue() {
     if (escapeDeadline_ && std::chrono::steady_clock::now() >= *escapeDeadline_) {
         escapeDeadline_.reset();
         std::vector<KeyboardInput> inputs;
         decoder_.timeOut(inputs);
-        take(inputs, breakFlag);
+        take(inputs);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     TtyKeyboard(const TtyKeyboard&) = delete;
     TtyKeyboard& operator=(const TtyKeyboard&) = delete;
 
-    std::optional<Key> waitKey(BreakFlag& breakFlag) override;
+    std::optional<Key> waitKey() override;
     bool keyPending() override;
     void discardTypeAhead() override;
 
@@ -41,9 +41,9 @@ public:
     const std::optional<termios>& foundModes() const { return foundModes_; }
 
 private:
-    void readAvailable(BreakFlag& breakFlag);
-    void take(const std::vector<KeyboardInput>& inputs, BreakFlag& breakFlag);
-    void expireEscapeIfDue(BreakFlag& breakFlag);
+    void readAvailable();
+    void take(const std::vector<KeyboardInput>& inputs);
+    void expireEscapeIfDue();
     int pollTimeout() const;
 
     int fd_;

@@ -33,49 +33,49 @@ TEST(StoreSingle, RoundsToNearestSingleAndOverflowsFromTheHalfwayBound) {
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.typed);
         ThrowingControl control;
-        Arithmetic arithmetic(control);
+        StatementFaults faults(control);
         Single target = 42;
-        arithmetic.storeSingle(target, typed(c.typed));
-        EXPECT_EQ(arithmetic.pendingFault(), c.overflows ? 6 : 0);
+        faults.storeSingle(target, typed(c.typed));
+        EXPECT_EQ(faults.pendingFault(), c.overflows ? 6 : 0);
         if (c.overflows) {
             EXPECT_EQ(target, 42) << "an overflowing value is not stored";
         }
     }
 
     ThrowingControl control;
-    Arithmetic arithmetic(control);
+    StatementFaults faults(control);
     Single target = 0;
     // The bound lies in [2^127, 2^128), where the working values are 2^64 apart.
-    arithmetic.storeSingle(target, bound - scaleByPowerOfTwo(1, 64));
+    faults.storeSingle(target, bound - scaleByPowerOfTwo(1, 64));
     EXPECT_EQ(target, std::numeric_limits<Single>::max());
-    EXPECT_EQ(arithmetic.pendingFault(), 0);
-    arithmetic.storeSingle(target, bound);
-    EXPECT_EQ(arithmetic.pendingFault(), 6);
+    EXPECT_EQ(faults.pendingFault(), 0);
+    faults.storeSingle(target, bound);
+    EXPECT_EQ(faults.pendingFault(), 6);
 }
 
 TEST(StoreSingle, BelowTheNormalRangeGivesSubnormalsOrZeroWithoutAFault) {
     ThrowingControl control;
-    Arithmetic arithmetic(control);
+    StatementFaults faults(control);
     Single target = 1;
-    arithmetic.storeSingle(target, typed("1E-40"));
+    faults.storeSingle(target, typed("1E-40"));
     EXPECT_EQ(std::fpclassify(target), FP_SUBNORMAL);
     EXPECT_EQ(target, std::strtof("1E-40", nullptr));
-    arithmetic.storeSingle(target, scaleByPowerOfTwo(1, -150));
+    faults.storeSingle(target, scaleByPowerOfTwo(1, -150));
     EXPECT_EQ(target, 0.0f);
-    arithmetic.storeSingle(target, scaleByPowerOfTwo(1, -150) * Working{1.0000001});
+    faults.storeSingle(target, scaleByPowerOfTwo(1, -150) * Working{1.0000001});
     EXPECT_EQ(target, std::numeric_limits<Single>::denorm_min());
-    EXPECT_EQ(arithmetic.pendingFault(), 0);
+    EXPECT_EQ(faults.pendingFault(), 0);
 }
 
 TEST(CheckStatement, ReportsTheFirstPendingFaultAtTheStatementsPosition) {
     ThrowingControl control;
-    Arithmetic arithmetic(control);
-    arithmetic.checkStatement(100);  // nothing pending: nothing happens
+    StatementFaults faults(control);
+    faults.checkStatement(100);  // nothing pending: nothing happens
     Single target = 0;
-    arithmetic.storeSingle(target, 1E39);
-    arithmetic.storeSingle(target, Working::notANumber());
+    faults.storeSingle(target, 1E39);
+    faults.storeSingle(target, Working::notANumber());
     try {
-        arithmetic.checkStatement(117);
+        faults.checkStatement(117);
         FAIL() << "the pending fault was not reported";
     } catch (const RuntimeErrorRaised& raised) {
         EXPECT_EQ(raised.errorNumber, 6);

@@ -10,8 +10,8 @@ namespace {
 
 struct ConsoleFixture : ::testing::Test {
     RecordingDisplay display;
-    ScriptedKeyboard keyboard;
     BreakFlag breakFlag;
+    ScriptedKeyboard keyboard{breakFlag};
     Console console{display, keyboard, breakFlag};
 
     void SetUp() override {
@@ -119,14 +119,15 @@ TEST_F(ConsoleFixture, LineEndOnLineTwentyFiveScrollsLinesOneToTwentyFour) {
 }
 
 TEST_F(ConsoleFixture, CursorLeftGoesToTheLineAboveAndStopsAtTheTopLeft) {
+    const std::string cursorLeft(1, '\x1d');
     console.moveCursor(12, 1);
-    console.putCharacter(29);
+    console.writeText(cursorLeft);
     EXPECT_EQ(console.position(), (ScreenPosition{11, 80}));
     console.moveCursor(1, 1);
-    console.putCharacter(29);
+    console.writeText(cursorLeft);
     EXPECT_EQ(console.position(), (ScreenPosition{1, 1}));
     console.moveCursor(5, 9);
-    console.putCharacter(29);
+    console.writeText(cursorLeft);
     EXPECT_EQ(console.position(), (ScreenPosition{5, 8}));
 }
 
@@ -138,8 +139,8 @@ TEST_F(ConsoleFixture, MoveCursorAndSetColorsRejectArgumentsOutOfRange) {
     for (auto [line, column] : outside) {
         SCOPED_TRACE(::testing::Message() << line << "," << column);
         RecordingDisplay d;
-        ScriptedKeyboard k;
         BreakFlag b;
+        ScriptedKeyboard k(b);
         Console c(d, k, b);
         try {
             c.moveCursor(line, column);
@@ -152,8 +153,8 @@ TEST_F(ConsoleFixture, MoveCursorAndSetColorsRejectArgumentsOutOfRange) {
     for (auto [fg, bg, border] : badColours) {
         SCOPED_TRACE(::testing::Message() << fg << "," << bg << "," << border);
         RecordingDisplay d;
-        ScriptedKeyboard k;
         BreakFlag b;
+        ScriptedKeyboard k(b);
         Console c(d, k, b);
         EXPECT_THROW(c.setColors(fg, bg, border), ProgramEnd);
     }
@@ -187,7 +188,7 @@ TEST_F(ConsoleFixture, SetColorsAttributeArithmetic) {
 TEST_F(ConsoleFixture, RuntimeErrorReportIsLightGreyOnBlackAfterALineEnd) {
     console.moveCursor(6, 1);
     try {
-        console.raiseRuntimeError(6, 416);
+        console.raiseRuntimeError(RunTimeError::overflow, 416);
         FAIL();
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitStatus, 6);
@@ -213,7 +214,7 @@ TEST_F(ConsoleFixture, BreakStopsTheNextWriteAndDiscardsTypeAhead) {
     EXPECT_EQ(keyboard.discards, 1);
 }
 
-// The line editor: keys typed at a prompt, the line they leave and what the screen shows.
+// Keys typed at a prompt: the line they leave and what the screen shows.
 struct EditCase {
     const char* name;
     std::vector<Key> keys;
@@ -233,9 +234,9 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
     return a;
 }
 
-class LineEditor : public ConsoleFixture, public ::testing::WithParamInterface<EditCase> {};
+class TypedLine : public ConsoleFixture, public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(LineEditor, KeysEditTheLineAndTheScreen) {
+TEST_P(TypedLine, KeysEditTheLineAndTheScreen) {
     const EditCase& c = GetParam();
     for (Key key : c.keys) {
         keyboard.press(key);
@@ -259,7 +260,7 @@ const Key accented{0xA2, 0x00};
 const Key del7f{0x7F, 0x00};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LineEditor,
+    Cases, TypedLine,
     ::testing::Values(
         EditCase{"BackspaceRemovesTheLastCharacter", typed("12") + std::vector{keys::backspace} + typed("3"),
                  "13", "13"},

@@ -39,9 +39,14 @@ public:
 // Keys typed ahead; when they run out the input has ended, which acts as a break.
 class ScriptedKeyboard final : public Keyboard {
 public:
-    std::optional<Key> waitKey(BreakFlag& breakFlag) override {
+    explicit ScriptedKeyboard(BreakFlag& breakFlag) : breakFlag_(breakFlag) {}
+
+    std::optional<Key> waitKey() override {
+        if (breakFlag_.requested()) {
+            return std::nullopt;
+        }
         if (keys.empty()) {
-            breakFlag.request();
+            breakFlag_.request();
             return std::nullopt;
         }
         Key key = keys.front();
@@ -63,6 +68,9 @@ public:
 
     std::deque<Key> keys;
     int discards = 0;
+
+private:
+    BreakFlag& breakFlag_;
 };
 
 struct RuntimeErrorRaised {
@@ -78,8 +86,8 @@ public:
             throw ProgramEnd{0};
         }
     }
-    [[noreturn]] void raiseRuntimeError(int errorNumber, ProgramPosition position) override {
-        throw RuntimeErrorRaised{errorNumber, position};
+    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override {
+        throw RuntimeErrorRaised{errorNumber(error), position};
     }
     bool breakRequested = false;
 };

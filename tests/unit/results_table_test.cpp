@@ -43,10 +43,10 @@ PaybackInputs inputs(Single cost, Single capitalRatePercent, Single without, Sin
 struct Schedule {
     ValueRecordingDevice device;
     ThrowingControl control;
-    Arithmetic arithmetic{control};
+    StatementFaults faults{control};
 
     void emit(const PaybackInputs& values) {
-        emitResultsTable(device, arithmetic, values, screenTablePositions);
+        emitResultsTable(device, faults, values, screenTablePositions);
     }
 };
 
@@ -143,7 +143,7 @@ TEST_P(ScheduleOverflow, StopsAtTheStoreThatOverflows) {
     const OverflowCase& c = GetParam();
     Schedule schedule;
     try {
-        emitResultsTable(schedule.device, schedule.arithmetic, c.values, *c.positions);
+        emitResultsTable(schedule.device, schedule.faults, c.values, *c.positions);
         FAIL() << "no overflow reported";
     } catch (const RuntimeErrorRaised& raised) {
         EXPECT_EQ(raised.errorNumber, 6);
