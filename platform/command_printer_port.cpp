@@ -18,7 +18,9 @@ namespace {
 
 // The smallest pipe the kernel gives, so that a command that never reads
 // fills it soon and is noticed while the report is still being sent.
+#if defined(F_SETPIPE_SZ)
 constexpr int smallestPipeBytes = 4096;
+#endif
 
 // How often the end of a report looks whether the command has read its
 // input or has exited.
@@ -30,6 +32,12 @@ constexpr int watchStepMilliseconds = 5;
 // and nothing blocked.
 bool spawnShell(std::string& command, int readEnd, pid_t& pid) noexcept
 {
+    // Without closefrom, macOS closes the other descriptors through a flag
+    // of its own; elsewhere every descriptor the program opens is close-on-exec.
+    short spawnFlags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
+#if !defined(PAYBACK_HAVE_SPAWN_CLOSEFROM) && defined(POSIX_SPAWN_CLOEXEC_DEFAULT)
+    spawnFlags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+#endif
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) {
         return false;
@@ -47,10 +55,10 @@ bool spawnShell(std::string& command, int readEnd, pid_t& pid) noexcept
         posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO) == 0
         && posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0
         && posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0
+#if defined(PAYBACK_HAVE_SPAWN_CLOSEFROM)
         && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0
-        && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK
-                                                     | POSIX_SPAWN_SETPGROUP)
-               == 0
+#endif
+        && posix_spawnattr_setflags(&attributes, spawnFlags) == 0
         && posix_spawnattr_setsigdefault(&attributes, &all) == 0
         && posix_spawnattr_setsigmask(&attributes, &none) == 0
         && posix_spawnattr_setpgroup(&attributes, 0) == 0;
@@ -62,6 +70,26 @@ bool spawnShell(std::string& command, int readEnd, pid_t& pid) noexcept
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
+}
+
+// A pipe whose ends are closed in any program started later. Without pipe2
+// the flag is set right after: the program has one thread, so no other
+// program can be started in between.
+bool openPipe(int (&ends)[2]) noexcept
+{
+#if defined(PAYBACK_HAVE_PIPE2)
+    return ::pipe2(ends, O_CLOEXEC) == 0;
+#else
+    if (::pipe(ends) != 0) {
+        return false;
+    }
+    if (::fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    return true;
+#endif
 }
 
 }  // namespace
@@ -115,10 +143,12 @@ std::uint8_t CommandPrinterPort::endReport() noexcept
 bool CommandPrinterPort::start() noexcept
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    if (!openPipe(ends)) {
         return false;
     }
+#if defined(F_SETPIPE_SZ)
     ::fcntl(ends[1], F_SETPIPE_SZ, smallestPipeBytes);  // a larger pipe still works
+#endif
     const int flags = ::fcntl(ends[1], F_GETFL);
     pid_t pid = -1;
     const bool started = flags >= 0 && ::fcntl(ends[1], F_SETFL, flags | O_NONBLOCK) == 0
