@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything from nothing and runs every test: once with warnings as
-# errors, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# errors, once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then both again with every number worked through MPFR.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/install-deps.sh"
