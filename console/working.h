@@ -264,6 +264,3 @@ private:
 };
 
 #endif
-
-// True when the program was built to work through MPFR.
-constexpr bool workingThroughMpfr = !PAYBACK_WORKING_LONG_DOUBLE;
