@@ -6,7 +6,8 @@
 #include <limits>
 
 // Every number the program stores is a single; every expression is worked in
-// a 64-bit-significand type (console/working.h) and only rounded to a single when it is stored.
+// a 64-bit-significand type (console/working.h) and only rounded to a single
+// when it is stored.
 using Single = float;
 
 static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Single>::digits == 24,
