@@ -41,7 +41,8 @@ std::string roadReport() {
 }
 
 SessionOptions withPrinterFile(const TerminalSession& session) {
-    return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}}};
+    return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}},
+            .errorOutputApart = true};
 }
 
 TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {

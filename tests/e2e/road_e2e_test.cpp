@@ -45,7 +45,8 @@ Screen withQuestion(Screen screen, const std::string& question, const std::strin
 class RoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
+        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}},
+                       .errorOutputApart = true});
     }
 
     testing::AssertionResult screenIs(const Screen& expected) const {

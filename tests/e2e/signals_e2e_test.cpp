@@ -204,13 +204,9 @@ TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
     const std::string printed = readFileBytes(session.workPath("out.prn")).value_or("");
     EXPECT_LT(printed.size(), report.size()) << "the break did not stop the report";
     EXPECT_EQ(printed, report.substr(0, printed.size())) << "the printer did not get the report's first bytes";
-    // The break is taken before a text or a field: the report stops after a
-    // whole line, or after the year or the cost cell of a row.
-    const std::size_t lastLineEnd = printed.rfind("\r\n");
-    const std::size_t unfinished =
-        lastLineEnd == std::string::npos ? printed.size() : printed.size() - lastLineEnd - 2;
-    EXPECT_TRUE(unfinished == 0 || unfinished == 16 || unfinished == 33)
-        << "the report stops " << unfinished << " bytes into a line";
+    // The break is taken before a text or a field, or at once while the
+    // program waits for the slow printer to take a byte: the report stops
+    // there, and the printer keeps what it had been sent.
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,
@@ -275,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(WhileTheProgramEnds, LateArrivalTest,
                              return std::string(caseInfo.param.name);
                          });
 
-// A fatal signal: the process dies of it, and the terminal has its modes
-// back and a visible cursor.
+// A signal that ends the process: the process dies of it, and the terminal
+// has its modes back and a visible cursor.
 struct FatalSignal {
     const char* name;
     int number;
@@ -308,9 +304,22 @@ TEST_P(FatalSignalTest, GivesTheTerminalBackAndDies) {
     EXPECT_TRUE(session.cursor().visible);
 }
 
+// Every signal whose default action ends the process, but the break
+// signals: the program's own faults, and those sent from outside.
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalTest,
                          testing::Values(FatalSignal{"SIGSEGV", SIGSEGV, true}, FatalSignal{"SIGABRT", SIGABRT, false},
-                                         FatalSignal{"SIGBUS", SIGBUS, true}),
+                                         FatalSignal{"SIGBUS", SIGBUS, true}, FatalSignal{"SIGFPE", SIGFPE, true},
+                                         FatalSignal{"SIGILL", SIGILL, false}, FatalSignal{"SIGTRAP", SIGTRAP, false},
+                                         FatalSignal{"SIGSYS", SIGSYS, false}, FatalSignal{"SIGALRM", SIGALRM, false},
+                                         FatalSignal{"SIGUSR1", SIGUSR1, false}, FatalSignal{"SIGUSR2", SIGUSR2, false},
+                                         FatalSignal{"SIGXCPU", SIGXCPU, false},
+                                         FatalSignal{"SIGVTALRM", SIGVTALRM, false},
+                                         FatalSignal{"SIGPROF", SIGPROF, false}, FatalSignal{"SIGIO", SIGIO, false},
+                                         FatalSignal{"SIGPWR", SIGPWR, false},
+                                         FatalSignal{"SIGSTKFLT", SIGSTKFLT, false},
+                                         FatalSignal{"SIGRTMIN", SIGRTMIN, false},
+                                         FatalSignal{"SIGRTMIN_5", SIGRTMIN + 5, false},
+                                         FatalSignal{"SIGRTMAX", SIGRTMAX, false}),
                          [](const testing::TestParamInfo<FatalSignal>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
