@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and its tests for another processor with Debian's cross
 # compiler, then runs the unit and end-to-end tests under qemu's user-mode
-# emulator, named on the command line (no binfmt registration is needed).
+# emulator, named on the command line (no binfmt registration is needed),
+# and checks that the program gives the same bytes as this machine's build.
 #   scripts/cross-test.sh aarch64
 # As root it installs what it needs (the cross compiler, qemu-user-static and
 # the target's libraries through dpkg --add-architecture); otherwise it names
@@ -60,3 +61,15 @@ cmake --build "$build" -j"$jobs"
   { echo "the program was not built for $1" >&2; exit 1; }
 echo "== cross $1 tests (under $emulator)" >&2
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+# The same typed sessions on this machine's own build and under the emulator.
+host="$here/build/check/platform/payback"
+if [ ! -x "$host" ]; then
+  echo "== host build for the comparison" >&2
+  env -u PKG_CONFIG_LIBDIR cmake -S "$here" -B "$build-host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPAYBACK_TESTS=OFF >/dev/null
+  env -u PKG_CONFIG_LIBDIR cmake --build "$build-host" -j"$jobs" --target payback
+  host="$build-host/platform/payback"
+fi
+echo "== this machine and $1 on the same sessions" >&2
+"$here/scripts/compare-paths.sh" "$host" "$(command -v "$emulator") $build/platform/payback"
