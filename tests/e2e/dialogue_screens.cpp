@@ -59,6 +59,13 @@ Screen scrolledUp(Screen screen, int times) {
     return screen;
 }
 
+Screen afterTheEnd(Screen picture) {
+    picture.resize(screenLines);
+    picture.erase(picture.begin());
+    picture.push_back("");
+    return picture;
+}
+
 std::string errorText(int number, int position) {
     return "Error " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(position) + " ";
 }
@@ -111,6 +118,13 @@ testing::AssertionResult allCellsAre(const TerminalSession& session, const CellC
         if (auto result = cellsAre(session, line, 1, session.cols(), colors); !result) return result;
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult allCellsAfterTheEndAre(const TerminalSession& session, const CellColors& colors) {
+    for (int line = 1; line < screenLines; ++line) {
+        if (auto result = cellsAre(session, line, 1, session.cols(), colors); !result) return result;
+    }
+    return cellsAre(session, screenLines, 1, session.cols(), CellColors{});
 }
 
 testing::AssertionResult typeAtPrompt(TerminalSession& session, int index, std::string_view value) {

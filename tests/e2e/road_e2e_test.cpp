@@ -42,6 +42,15 @@ Screen withQuestion(Screen screen, const std::string& question, const std::strin
     return screen;
 }
 
+// The last picture as the 25-line window shows it after the end: the cursor
+// went to a fresh line under it, which scrolled the window by one line.
+Screen afterTheEnd(Screen screen) {
+    screen.resize(screenLines);
+    screen.erase(screen.begin());
+    screen.push_back("");
+    return screen;
+}
+
 class RoadTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -80,8 +89,8 @@ protected:
         return failure << reached.message();
     }
 
-    testing::AssertionResult allCellsAre(const CellColors& colors) const {
-        for (int line = 1; line <= session.rows(); ++line) {
+    testing::AssertionResult allCellsAre(const CellColors& colors, int lastLine = screenLines) const {
+        for (int line = 1; line <= lastLine; ++line) {
             for (int col = 1; col <= session.cols(); ++col) {
                 if (session.cellColors(line, col) != colors) {
                     return testing::AssertionFailure()
@@ -106,7 +115,8 @@ protected:
         EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{"printer.prn"});
     }
 
-    static constexpr CursorState endCursor{.line = 24, .col = 1, .visible = true};
+    // Column 1 of the fresh line under the picture.
+    static constexpr CursorState endCursor{.line = 25, .col = 1, .visible = true};
 
     TerminalSession session;
 };
@@ -144,11 +154,10 @@ TEST_F(RoadTest, OneCalculationWithThePrintedReport) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     expectTerminalGivenBack();
-    // The last screen stays, with the cursor where the line end after the
-    // answer left the position.
-    EXPECT_TRUE(screenIs(withQuestion({}, continueOffer, "N"))) << session.screenDump();
+    // The last screen stays, with the cursor on a fresh line under it.
+    EXPECT_TRUE(screenIs(afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
     EXPECT_EQ(session.cursor(), endCursor);
-    EXPECT_TRUE(allCellsAre(brightWhiteOnBlue));
+    EXPECT_TRUE(allCellsAre(brightWhiteOnBlue, screenLines - 1));
     expectReportPrinted();
 }
 
@@ -158,7 +167,7 @@ TEST_F(RoadTest, KeysTypedAheadAreTakenByTheLaterQuestions) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
     expectTerminalGivenBack();
-    EXPECT_TRUE(screenIs(withQuestion({}, continueOffer, "N"))) << session.screenDump();
+    EXPECT_TRUE(screenIs(afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
     EXPECT_EQ(session.cursor(), endCursor);
     expectReportPrinted();
 }
@@ -188,9 +197,10 @@ TEST_P(BreakAtFirstPromptTest, EndsQuietly) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     expectTerminalGivenBack();
-    // No report: the screen is the one of the prompt, the cursor visible there.
-    EXPECT_TRUE(screenIs(firstPrompt)) << session.screenDump();
-    EXPECT_EQ(session.cursor(), atPrompt);
+    // No report: the screen is the one of the prompt, the cursor visible on
+    // a fresh line under it.
+    EXPECT_TRUE(screenIs(afterTheEnd(firstPrompt))) << session.screenDump();
+    EXPECT_EQ(session.cursor(), endCursor);
     EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
 }
 
