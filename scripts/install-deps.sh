@@ -9,7 +9,8 @@
 set -euo pipefail
 
 # The programs: payback, and payback-pdf with cairo and its font.
-runtime=(cmake make g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core)
+runtime=(cmake make g++ pkg-config libncurses-dev libmpfr-dev libcairo2-dev libfontconfig-dev
+         fonts-dejavu-core)
 # The tests, the fuzzers and the benchmarks.
 testing=(libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
          poppler-utils mandoc)
@@ -24,7 +25,7 @@ fi
 if ! command -v dpkg-query >/dev/null 2>&1; then
   cat >&2 <<'TEXT'
 No dpkg here, so nothing is installed. The build needs a C++20 compiler,
-CMake 3.25 or later, pkg-config and ncursesw; payback-pdf needs cairo,
+CMake 3.25 or later, pkg-config, ncursesw and MPFR; payback-pdf needs cairo,
 fontconfig and the DejaVu Sans Mono font; the tests need GoogleTest,
 libvterm, poppler's pdftotext and mandoc. Trying the build with what is here.
 TEXT
