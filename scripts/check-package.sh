@@ -29,7 +29,7 @@ version="$("$unpacked/usr/bin/payback" --version)"
 "$unpacked/usr/bin/payback-pdf" --version >/dev/null
 # The packaged payback-pdf makes a PDF of a packaged payback's report.
 (cd "$unpacked" &&
-  printf '1000\r0\r300\r100\r0\r\rS\rN\r' | PAYBACK_PRINTER=informe.prn usr/bin/payback >/dev/null &&
+  printf '1000\r0\r300\r100\r0\r\rS\rN\r' | PAYBACK_PRINTER=informe.prn usr/bin/payback >/dev/null 2>&1 &&
   usr/bin/payback-pdf informe.pdf < informe.prn 2>/dev/null &&
   head -c 5 informe.pdf | grep -q '%PDF-') || { echo "the packaged programs do not print a PDF" >&2; exit 1; }
 echo "package: files, lintian and the unpacked programs checked" >&2
