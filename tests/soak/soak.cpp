@@ -42,6 +42,7 @@
 #include <variant>
 #include <vector>
 
+#include "dialogue_pictures.h"
 #include "terminal_session.h"
 
 namespace {
@@ -432,8 +433,12 @@ std::pair<Question, std::string> questionWaiting(const e2e::TerminalSession& ses
     const std::string line = session.lineText(25, e2e::Trim::trailingBlanks);
     const std::size_t answer = line.find("? ");
     const std::string typed = answer == std::string::npos ? "" : line.substr(answer + 2);
-    if (line.starts_with("          Desea imprimir")) return {Question::printOffer, typed};
-    if (line.starts_with("          Desea seguir")) return {Question::continueOffer, typed};
+    if (line.starts_with(e2e::trimmedRight(e2e::questionLineText(e2e::printOffer)))) {
+        return {Question::printOffer, typed};
+    }
+    if (line.starts_with(e2e::trimmedRight(e2e::questionLineText(e2e::continueOffer)))) {
+        return {Question::continueOffer, typed};
+    }
     return {Question::none, ""};
 }
 
@@ -459,7 +464,7 @@ SessionResult runSession(const Options& options, int index, const SessionSetup& 
     }
     // Keys before the program has set its terminal modes would meet the
     // terminal's own signal keys; the first prompt says it has.
-    if (!session.waitFor([&] { return session.lineText(9).starts_with("     COSTO DE LA INSTALACION"); },
+    if (!session.waitFor([&] { return session.lineText(9).starts_with(e2e::prompts[0]); },
                          "the first prompt", options.endTimeout)) {
         const bool stillRunning = session.running();
         result.status = session.waitExit(0ms);
