@@ -15,8 +15,9 @@ std::string rightAligned(std::string_view digits, std::size_t width) {
 // that the device shows.
 std::string rowWithFrame(std::string_view frame, std::string_view year, std::string_view cost,
                          std::string_view saving) {
-    return "      " + std::string(frame) + "  " + rightAligned(year, 3) + "    " + "      " + rightAligned(cost, 7) +
-           "    " + "       " + rightAligned(saving, 7) + "         " + std::string(frame);
+    return "      " + std::string(frame) + "  " + rightAligned(year, 3) + "    " + "      " +
+           rightAligned(cost, 7) + "    " + "       " + rightAligned(saving, 7) + "         " +
+           std::string(frame);
 }
 
 constexpr std::string_view crlf = "\r\n";
@@ -74,7 +75,8 @@ std::string questionLineText(std::string_view question, std::string_view answer)
 Screen entryScreen(const std::vector<std::string>& typed) {
     Screen screen = titleBox;
     screen.resize(firstPromptLine - 1);
-    for (std::size_t i = 0; i < typed.size(); ++i) screen.push_back(promptLine(static_cast<int>(i), typed[i]));
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        screen.push_back(promptLine(static_cast<int>(i), typed[i]));
     if (typed.size() < prompts.size()) screen.push_back(promptLine(static_cast<int>(typed.size())));
     return screen;
 }

@@ -90,7 +90,8 @@ struct Ending {
     friend bool operator==(const Ending&, const Ending&) = default;
 };
 void PrintTo(const Ending& ending, std::ostream* out) {
-    *out << (ending.returned ? "returned" : "ended with status ") << (ending.returned ? "" : std::to_string(ending.status));
+    *out << (ending.returned ? "returned" : "ended with status ")
+         << (ending.returned ? "" : std::to_string(ending.status));
 }
 constexpr Ending normalEnd{true, 0};
 constexpr Ending ended(int status) { return Ending{false, status}; }
@@ -132,9 +133,11 @@ Screen allLines(Screen screen) {
 }
 
 // The lines answered at the five prompts and the confirmation.
-std::vector<std::string> entryAnswers(const std::vector<std::string>& values, const std::string& confirmation) {
+std::vector<std::string> entryAnswers(const std::vector<std::string>& values,
+                                      const std::string& confirmation) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < values.size(); ++i) lines.push_back(promptLine(static_cast<int>(i), values[i]));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        lines.push_back(promptLine(static_cast<int>(i), values[i]));
     lines.push_back(questionLineText(confirmationQuestion, confirmation));
     return lines;
 }
@@ -169,19 +172,19 @@ std::vector<DialogueCase> dialogueCases() {
     const std::string firstReportLine = report.substr(0, report.find("\r\n") + 2);
     return {
         {"OneCalculationNotPrinted", roadKeys + "\rN\rN\r", std::nullopt, normalEnd,
-         entryAnswers(typedValues, "") + std::vector{questionLineText(printOffer, "N"),
-                                                      questionLineText(continueOffer, "N")},
+         entryAnswers(typedValues, "") +
+             std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "N")},
          continueOfferAnswered("N"), ""},
         {"OneCalculationPrinted", roadKeys + "\rS\rn\r", std::nullopt, normalEnd,
-         entryAnswers(typedValues, "") + std::vector{questionLineText(printOffer, "S"),
-                                                      questionLineText(continueOffer, "n")},
+         entryAnswers(typedValues, "") +
+             std::vector{questionLineText(printOffer, "S"), questionLineText(continueOffer, "n")},
          continueOfferAnswered("n"), report},
         {"ValuesEnteredAgainAfterN", "1\r2\r3\r4\r5\rN\r" + roadKeys + "S\rN\rx\r", std::nullopt, normalEnd,
          entryAnswers({"1", "2", "3", "4", "5"}, "N") + entryAnswers(typedValues, "S") +
              std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "x")},
          continueOfferAnswered("x"), ""},
-        {"TwoCalculationsTheSecondPrintedThenTheInputEnds", roadKeys + "\rN\rs\r" + roadKeys + "\rs\rS\r" + "1\r1\r1\r1\r1\r",
-         std::nullopt, ended(0),
+        {"TwoCalculationsTheSecondPrintedThenTheInputEnds",
+         roadKeys + "\rN\rs\r" + roadKeys + "\rs\rS\r" + "1\r1\r1\r1\r1\r", std::nullopt, ended(0),
          entryAnswers(typedValues, "") +
              std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "s")} +
              entryAnswers(typedValues, "") +
@@ -189,8 +192,13 @@ std::vector<DialogueCase> dialogueCases() {
              std::vector{promptLine(0, "1"), promptLine(1, "1"), promptLine(2, "1"), promptLine(3, "1"),
                          promptLine(4, "1")},
          withQuestion(entryScreen({"1", "1", "1", "1", "1"}), confirmationQuestion), report},
-        {"InputEndsAtTheThirdPrompt", "1000\r0\r", std::nullopt, ended(0),
-         {promptLine(0, "1000"), promptLine(1, "0")}, entryScreen({"1000", "0"}), ""},
+        {"InputEndsAtTheThirdPrompt",
+         "1000\r0\r",
+         std::nullopt,
+         ended(0),
+         {promptLine(0, "1000"), promptLine(1, "0")},
+         entryScreen({"1000", "0"}),
+         ""},
         {"BreakWhileTheFirstReportLineIsSent", roadKeys + "\rS\rN\r", 0, ended(0),
          entryAnswers(typedValues, "") + std::vector{questionLineText(printOffer, "S")},
          scrolledUp(withQuestion(tableOnScreen, printOffer, "S"), 1), firstReportLine},
