@@ -69,22 +69,28 @@ void Console::writeFitted(TextView text) {
     }
 }
 
-void Console::writeText(TextView text, ProgramPosition) {
+void Console::writeText(TextView text, ProgramPosition position) {
+    enterStatement(position);
     checkBreak();
     writeFitted(text);
 }
 
-void Console::writeNumber(Working value, ProgramPosition) {
+void Console::writeNumber(Working value, ProgramPosition position) {
+    enterStatement(position);
     checkBreak();
     writeFitted(formatNumber(value));
 }
 
-void Console::writeField(TextView picture, Working value, ProgramPosition) {
+void Console::writeField(TextView picture, Working value, ProgramPosition position) {
+    enterStatement(position);
     checkBreak();
     writeFitted(formatField(picture, value));
 }
 
-void Console::endLine(ProgramPosition) { putCharacter(carriageReturn); }
+void Console::endLine(ProgramPosition position) {
+    enterStatement(position);
+    putCharacter(carriageReturn);
+}
 
 void Console::setColors(int foreground, int background, int border) {
     if (foreground < 0 || foreground > 31) {
@@ -119,6 +125,7 @@ void Console::moveCursor(int line, int column) {
 // The prompt and its "? " go through the character rule alone: no fit rule
 // and no look at the break. The typed line is then ended as by endLine.
 InputLine& Console::promptAndReadLine(TextView prompt) {
+    enterStatement(consolePosition);
     for (char byte : prompt) {
         putCharacter(static_cast<std::uint8_t>(byte));
     }

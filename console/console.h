@@ -32,6 +32,10 @@ public:
     // RunControl
     void checkBreak() override;
     [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override;
+    void enterStatement(ProgramPosition position) override { statementPosition_ = position; }
+    // The position of the statement whose device operation runs, or ran last;
+    // 0 while a line is read, as the reads carry no position of their own.
+    ProgramPosition statementPosition() const { return statementPosition_; }
 
     // The end steps: the screen untouched, the cursor at the position and visible.
     void finish();
@@ -61,4 +65,5 @@ private:
     std::uint8_t attribute_ = 0x07;
     int border_ = 0;
     LineEditor editor_;
+    ProgramPosition statementPosition_ = 0;
 };

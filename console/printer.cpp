@@ -5,27 +5,34 @@
 Printer::Printer(PrinterPort& port, RunControl& control) : port_(port), control_(control) {}
 
 void Printer::writeText(TextView text, ProgramPosition position) {
+    control_.enterStatement(position);
     control_.checkBreak();
     writeFitted(text, position);
 }
 
 void Printer::writeNumber(Working value, ProgramPosition position) {
+    control_.enterStatement(position);
     control_.checkBreak();
     writeFitted(formatNumber(value), position);
 }
 
 void Printer::writeField(TextView picture, Working value, ProgramPosition position) {
+    control_.enterStatement(position);
     control_.checkBreak();
     writeFitted(formatField(picture, value), position);
 }
 
 void Printer::endLine(ProgramPosition position) {
+    control_.enterStatement(position);
     send('\r', position);
     send('\n', position);
     column_ = 0;
 }
 
-void Printer::endReport(ProgramPosition position) { reportStatus(port_.endReport(), position); }
+void Printer::endReport(ProgramPosition position) {
+    control_.enterStatement(position);
+    reportStatus(port_.endReport(), position);
+}
 
 void Printer::writeFitted(TextView text, ProgramPosition position) {
     if (column_ + static_cast<int>(text.size()) > width) {

@@ -12,4 +12,7 @@ public:
     virtual void checkBreak() = 0;
     // Writes the run-time error report and ends the program.
     [[noreturn]] virtual void raiseRuntimeError(RunTimeError error, ProgramPosition position) = 0;
+    // A device operation of the statement at this position begins: a fault
+    // that no check of its own reports (memory running out) is reported there.
+    virtual void enterStatement(ProgramPosition position) { (void)position; }
 };

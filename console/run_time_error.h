@@ -10,7 +10,8 @@ enum class RunTimeError {
     invalidArgument = 5,
     // A result beyond the range of the single it is stored into.
     overflow = 6,
-    // The call of the printed report finds no room for another call.
+    // The call of the printed report finds no room for another call, or the
+    // memory runs out while the program runs.
     outOfMemory = 7,
     // Cannot arise here: the program's only divisor is the constant 100.
     divisionByZero = 11,

@@ -2,6 +2,8 @@
 
 #include "platform/cp437.h"
 
+#include <cerrno>
+
 std::string screenText(const ScreenBuffer& cells) {
     std::string text;
     std::size_t keptLength = 0;  // up to the last line that shows something
@@ -23,6 +25,10 @@ std::string screenText(const ScreenBuffer& cells) {
 
 void BatchDisplay::finish(const ScreenBuffer& cells, ScreenPosition) {
     const std::string text = screenText(cells);
-    std::fwrite(text.data(), 1, text.size(), output_);
-    std::fflush(output_);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), output_) == text.size() &&
+                         std::fflush(output_) == 0 && !std::ferror(output_);
+    if (!written) {
+        writeError_ = errno != 0 ? errno : EIO;
+    }
 }

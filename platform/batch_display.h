@@ -16,8 +16,13 @@ public:
     void show(const ScreenBuffer&, ScreenPosition, bool) override {}
     void finish(const ScreenBuffer& cells, ScreenPosition cursor) override;
 
+    // The system's error number for a last screen that could not be written
+    // whole (a full disk, a closed pipe, a file size limit); 0 when it was.
+    int writeError() const { return writeError_; }
+
 private:
     std::FILE* output_;
+    int writeError_ = 0;
 };
 
 // The screen's text as BatchDisplay writes it.

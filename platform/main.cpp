@@ -1,5 +1,6 @@
 // The program on a Unix terminal: the console's devices met by the terminal
-// (or plain streams), the printer target and the signals.
+// (or plain streams), the printer target and the signals. main is its three
+// steps: the start, the run and the end.
 
 #include "console/arithmetic.h"
 #include "console/break_flag.h"
@@ -10,35 +11,51 @@
 #include "dialogue/program.h"
 #include "platform/batch_display.h"
 #include "platform/printer_target.h"
+#include "platform/printer_timeout.h"
 #include "platform/signals.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
 #include "platform/usage_text.h"
 
+#include <cerrno>
+#include <chrono>
 #include <clocale>
-#include <cstring>
-#include <langinfo.h>
-#include <string>
-#include <string_view>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <langinfo.h>
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int startFailureStatus = 1;
+// A failure at the start or the end that is not a run-time error: a bad
+// setting, a terminal that cannot be used, a last screen that cannot be
+// written, a fault of the program itself.
+constexpr int startOrEndFailureStatus = 1;
 constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
 
-std::optional<termios> modesOf(int fd) {
-    termios modes;
-    if (isatty(fd) && tcgetattr(fd, &modes) == 0) {
-        return modes;
+// Set from the signal handlers and the keyboard; they keep a pointer to it
+// until the process is gone.
+BreakFlag breakFlag;
+
+bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// One line to standard error, in plain letters outside a UTF-8 locale.
+void note(const std::string& line) noexcept {
+    try {
+        const std::string text = (localeIsUtf8() ? line : withoutAccents(line)) + "\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+    } catch (const std::bad_alloc&) {
+        // Nothing more can be said.
     }
-    return std::nullopt;
 }
 
 // The start-up failure: the text at the top left corner in bright white on
@@ -49,21 +66,6 @@ void reportTooBig(bool onTerminal) {
     const char* bytes = onTerminal ? onScreen : text;
     const std::size_t length = onTerminal ? sizeof onScreen - 1 : sizeof text - 1;
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, length);
-}
-
-// `--help` and `--version` answer and end; every other argument is ignored,
-// as the program takes no command line.
-std::optional<std::string> usageAnswer(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == "--help") {
-            return helpText();
-        }
-        if (argument == "--version") {
-            return versionText();
-        }
-    }
-    return std::nullopt;
 }
 
 // The memory a session needs beyond the program's code and libraries, with
@@ -85,93 +87,259 @@ bool startMemoryAvailable() {
     return true;
 }
 
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+// Memory held back from the start on, and given back when the memory runs
+// out later, so that the report of the shortage can still be written.
+class ReportReserve {
+public:
+    static constexpr std::size_t size = 64 * 1024;
 
-}  // namespace
+    ReportReserve() : memory_(std::malloc(size)) {
+        if (memory_ != nullptr) {
+            std::memset(memory_, 0, size);
+        }
+    }
+    ~ReportReserve() { release(); }
+    ReportReserve(const ReportReserve&) = delete;
+    ReportReserve& operator=(const ReportReserve&) = delete;
 
-int main(int argc, char** argv) {
-    if (!startMemoryAvailable()) {
-        reportTooBig(isatty(STDOUT_FILENO) == 1);
-        return outOfMemoryStatus;
+    void release() {
+        std::free(memory_);
+        memory_ = nullptr;
     }
-    std::setlocale(LC_ALL, "");
-    if (const auto answer = usageAnswer(argc, argv)) {
-        const std::string text = localeIsUtf8() ? *answer : withoutAccents(*answer);
-        std::fputs(text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : startFailureStatus;
+
+private:
+    void* memory_;
+};
+
+// `--help` and `--version` answer and end; every other argument is ignored,
+// as the program takes no command line.
+std::optional<std::string> usageAnswer(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--help") {
+            return helpText();
+        }
+        if (argument == "--version") {
+            return versionText();
+        }
     }
+    return std::nullopt;
+}
+
+// Writes the answer; a failed write (a full disk, a closed pipe) is said on
+// standard error and is a failure.
+int answerUsage(const std::string& answer) {
+    const std::string text = localeIsUtf8() ? answer : withoutAccents(answer);
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (written) {
+        return 0;
+    }
+    note(std::string("payback: no se pudo escribir la respuesta: ") + std::strerror(errno != 0 ? errno : EIO));
+    return startOrEndFailureStatus;
+}
+
+// What the environment asks for, read and checked before the screen is touched.
+struct Settings {
+    const char* printer = nullptr;  // PAYBACK_PRINTER, null when unset
+    std::chrono::milliseconds printerTimeout = defaultPrinterTimeout;
+};
+
+std::optional<Settings> readSettings() {
     // The CGA retrace wait that this setting governs has no meaning on a
     // terminal; it is read and left alone.
     [[maybe_unused]] const char* const snowCheck = std::getenv("CGASNOWCHK");
 
-    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-    if (outputIsTerminal) {
-        if (const auto size = terminalSize(STDOUT_FILENO);
-            size && (size->columns < TerminalDisplay::neededColumns ||
-                     size->lines < TerminalDisplay::neededLines)) {
-            std::fprintf(stderr, "payback: la terminal debe tener al menos %dx%d; tiene %dx%d\n",
-                         TerminalDisplay::neededColumns, TerminalDisplay::neededLines,
-                         size->columns, size->lines);
-            return startFailureStatus;
+    Settings settings;
+    settings.printer = std::getenv("PAYBACK_PRINTER");
+    const char* const timeout = std::getenv("PAYBACK_PRINTER_TIMEOUT");
+    const std::optional<std::chrono::milliseconds> printerTimeout = printerTimeoutFromSetting(timeout);
+    if (!printerTimeout) {
+        note(printerTimeoutRefusal(timeout));
+        return std::nullopt;
+    }
+    settings.printerTimeout = *printerTimeout;
+    return settings;
+}
+
+// A terminal smaller than the screen is refused with one line.
+bool windowIsLargeEnough(bool outputIsTerminal) {
+    if (!outputIsTerminal) {
+        return true;
+    }
+    const std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO);
+    if (!size || (size->columns >= TerminalDisplay::neededColumns && size->lines >= TerminalDisplay::neededLines)) {
+        return true;
+    }
+    note("payback: la terminal debe tener al menos " + std::to_string(TerminalDisplay::neededColumns) + "x" +
+         std::to_string(TerminalDisplay::neededLines) + "; tiene " + std::to_string(size->columns) + "x" +
+         std::to_string(size->lines));
+    return false;
+}
+
+std::optional<termios> terminalModesOf(int fd) {
+    termios modes;
+    if (isatty(fd) && tcgetattr(fd, &modes) == 0) {
+        return modes;
+    }
+    return std::nullopt;
+}
+
+// Everything the run uses, built in the order each needs the others. The
+// members are destroyed in the reverse order: the console and its printer
+// before the printer target, the display before the keyboard, which gives
+// the terminal back its modes last.
+struct Devices {
+    Devices(const Settings& settings, const std::optional<termios>& screenModes)
+        // The keyboard first: the display takes its modes as the program's.
+        : keyboard(STDIN_FILENO, signals::wakeDescriptor(), breakFlag),
+          display(makeDisplay(screenModes)),
+          port(makePrinterPort(settings.printer, settings.printerTimeout)),
+          console(*display, keyboard, breakFlag),
+          printer(*port, console),
+          faults(console) {
+        if (auto* terminal = dynamic_cast<TerminalDisplay*>(display.get())) {
+            keyboard.setWakeHandler([terminal] { terminal->followResize(); });
         }
     }
-    const std::optional<termios> outputModes = modesOf(STDOUT_FILENO);
 
-    // The handlers keep a pointer to the flag until the process is gone.
-    static BreakFlag breakFlag;
-    signals::install(breakFlag);
-    ignorePrinterSignals();
+    static std::unique_ptr<Display> makeDisplay(const std::optional<termios>& screenModes) {
+        if (screenModes) {
+            return std::make_unique<TerminalDisplay>(stdout, stdin, *screenModes);
+        }
+        return std::make_unique<BatchDisplay>(stdout);
+    }
 
-    std::unique_ptr<TtyKeyboard> keyboard;
+    ReportReserve reserve;
+    TtyKeyboard keyboard;
     std::unique_ptr<Display> display;
     std::unique_ptr<PrinterPort> port;
-    std::unique_ptr<Console> console;
-    std::unique_ptr<Printer> printer;
-    std::unique_ptr<StatementFaults> faults;
-    auto releaseAll = [&] {
-        signals::holdForEnd();
-        faults.reset();
-        printer.reset();
-        console.reset();
-        port.reset();
-        display.reset();
-        keyboard.reset();
-    };
+    Console console;
+    Printer printer;
+    StatementFaults faults;
+};
+
+// The start: the process as the program needs it, the command line, the
+// settings, the window, the signals and the devices. Gives the exit status
+// when the program ends before it runs.
+std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices) {
+    if (!openClosedStandardDescriptors()) {
+        return startOrEndFailureStatus;
+    }
+    const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    if (!startMemoryAvailable()) {
+        reportTooBig(outputIsTerminal);
+        return outOfMemoryStatus;
+    }
+    // Before the first write: a closed pipe must be a failing write.
+    signals::setUp(breakFlag);
+    std::setlocale(LC_ALL, "");
+    if (const std::optional<std::string> answer = usageAnswer(argc, argv)) {
+        return answerUsage(*answer);
+    }
+    const std::optional<Settings> settings = readSettings();
+    if (!settings) {
+        return startOrEndFailureStatus;
+    }
+    if (!windowIsLargeEnough(outputIsTerminal)) {
+        return startOrEndFailureStatus;
+    }
+    const std::optional<termios> screenModes = outputIsTerminal ? terminalModesOf(STDOUT_FILENO) : std::nullopt;
+
     try {
-        // The keyboard first: the display takes its modes as the program's.
-        keyboard = std::make_unique<TtyKeyboard>(STDIN_FILENO, signals::wakeDescriptor(), breakFlag);
-        if (outputIsTerminal && outputModes) {
-            auto terminal = std::make_unique<TerminalDisplay>(stdout, stdin, *outputModes);
-            keyboard->setWakeHandler([shown = terminal.get()] { shown->followResize(); });
-            display = std::move(terminal);
-        } else {
-            display = std::make_unique<BatchDisplay>(stdout);
-        }
-        port = makePrinterPort(std::getenv("PAYBACK_PRINTER"),
-                               printerTimeoutFromSetting(std::getenv("PAYBACK_PRINTER_TIMEOUT")));
-        console = std::make_unique<Console>(*display, *keyboard, breakFlag);
-        printer = std::make_unique<Printer>(*port, *console);
-        faults = std::make_unique<StatementFaults>(*console);
+        devices.emplace(*settings, screenModes);
     } catch (const std::bad_alloc&) {
-        releaseAll();
+        devices.reset();
         reportTooBig(outputIsTerminal);
         return outOfMemoryStatus;
     } catch (const TerminalUnavailable& failure) {
-        releaseAll();
-        std::fprintf(stderr, "payback: %s\n", failure.what());
-        return startFailureStatus;
+        devices.reset();
+        note(std::string("payback: ") + failure.what());
+        return startOrEndFailureStatus;
     }
+    return std::nullopt;
+}
 
+struct RunOutcome {
     int status = 0;
+    // What a fault of the program itself said, told once the terminal is back.
+    std::string internalFault;
+};
+
+RunOutcome internalFault(const char* what) noexcept {
+    RunOutcome outcome{startOrEndFailureStatus, {}};
     try {
-        runProgram(*console, *printer, *faults);
-    } catch (const ProgramEnd& end) {
-        status = end.exitStatus;
+        outcome.internalFault = what;
+    } catch (const std::bad_alloc&) {
+        outcome.internalFault.clear();
     }
+    return outcome;
+}
+
+// Memory ran out after the start: the run-time error report at the statement
+// being run, written with the memory held back for it.
+int reportOutOfMemory(Devices& devices) {
+    devices.reserve.release();
+    try {
+        devices.console.raiseRuntimeError(RunTimeError::outOfMemory, devices.console.statementPosition());
+    } catch (const ProgramEnd& end) {
+        return end.exitStatus;
+    } catch (...) {
+    }
+    return outOfMemoryStatus;
+}
+
+// The run: the dialogue, until its end, a break, a run-time error report, or
+// anything else that stops it.
+RunOutcome run(Devices& devices) {
+    try {
+        runProgram(devices.console, devices.printer, devices.faults);
+        return {};
+    } catch (const ProgramEnd& end) {
+        return {end.exitStatus, {}};
+    } catch (const std::bad_alloc&) {
+        return {reportOutOfMemory(devices), {}};
+    } catch (const std::exception& fault) {
+        return internalFault(fault.what());
+    } catch (...) {
+        return internalFault("?");
+    }
+}
+
+// The end, once for every way out of the run: the last screen, the terminal
+// given back, and what could not be shown on the screen said on standard
+// error.
+int end(Devices& devices, const RunOutcome& outcome) {
     // Once restored, the terminal's modes make Ctrl+Z and Ctrl+\ signals
     // again; none may break into the last steps.
     signals::holdForEnd();
-    console->finish();
-    releaseAll();
+    int status = outcome.status;
+    try {
+        devices.console.finish();
+    } catch (const std::bad_alloc&) {
+        // The devices give the terminal back as they go.
+    }
+    if (const auto* batch = dynamic_cast<const BatchDisplay*>(devices.display.get());
+        batch != nullptr && batch->writeError() != 0) {
+        note(std::string("payback: no se pudo escribir la última pantalla: ") + std::strerror(batch->writeError()));
+        // A run-time error already ended the run with its own status.
+        if (status == 0) {
+            status = startOrEndFailureStatus;
+        }
+    }
+    if (!outcome.internalFault.empty()) {
+        note("payback: falla interna: " + outcome.internalFault);
+    }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Devices> devices;
+    if (const std::optional<int> endedAtStart = start(argc, argv, devices)) {
+        return *endedAtStart;
+    }
+    const RunOutcome outcome = run(*devices);
+    return end(*devices, outcome);
 }

@@ -48,7 +48,7 @@ extern "C" void onResizeSignal(int) {
     wake();
 }
 
-extern "C" void onFatalSignal(int signalNumber) {
+extern "C" void onDeadlySignal(int signalNumber) {
     // Only async-signal-safe calls: the terminal gets its saved modes and a
     // prepared reset string, then the signal does what it would have done.
     for (int i = 0; i < savedTerminalCount; ++i) {
@@ -58,8 +58,8 @@ extern "C" void onFatalSignal(int signalNumber) {
         [[maybe_unused]] const ssize_t written =
             write(screenDescriptor, crashReset, sizeof crashReset - 1);
     }
-    // The handler was installed to reset itself and not to block the signal,
-    // so this delivers it with its default action.
+    // The handler has reset itself and does not block the signal: this
+    // delivers it with its default action.
     raise(signalNumber);
 }
 
@@ -70,6 +70,20 @@ void setHandler(int signalNumber, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     sigaction(signalNumber, &action, nullptr);
+}
+
+bool ignoredAtStart(int signalNumber) {
+    struct sigaction found;
+    std::memset(&found, 0, sizeof found);
+    return sigaction(signalNumber, nullptr, &found) == 0 && (found.sa_flags & SA_SIGINFO) == 0 &&
+           found.sa_handler == SIG_IGN;
+}
+
+// Sets the handler unless the caller left the signal ignored.
+void setHandlerUnlessIgnored(int signalNumber, void (*handler)(int), int flags) {
+    if (!ignoredAtStart(signalNumber)) {
+        setHandler(signalNumber, handler, flags);
+    }
 }
 
 void makeWakePipe() {
@@ -83,31 +97,74 @@ void makeWakePipe() {
     }
 }
 
+// The faults of the program itself: they end it even when ignored.
+// AddressSanitizer reports memory faults from its own handlers; those are
+// left to it.
+constexpr int programFaults[] = {
+    SIGABRT, SIGILL, SIGSYS, SIGTRAP,
+#ifndef PAYBACK_UNDER_ASAN
+    SIGSEGV, SIGBUS, SIGFPE,
+#endif
+};
+
+// The signals that end the process by default and come from outside (the
+// break signals apart), with the real-time signals added at run time.
+constexpr int outsideDeadlySignals[] = {
+    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#if defined(SIGPOLL) && (!defined(SIGIO) || SIGPOLL != SIGIO)
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+constexpr int breakSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+// The handler gives the terminal back, resets itself and does not block the
+// signal, so that raising it again delivers it with its default action.
+constexpr int deadlyFlags = SA_RESETHAND | SA_NODEFER;
+
 }  // namespace
 
-void install(BreakFlag& flag) {
+void setUp(BreakFlag& flag) {
     breakFlag = &flag;
     if (wakePipe[0] < 0) {
         makeWakePipe();
     }
     // SA_RESTART keeps a signal from failing a write to the screen or the
     // printer; the keyboard's wait is woken through the pipe all the same.
-    for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-        setHandler(signalNumber, onBreakSignal, SA_RESTART);
+    for (int signalNumber : breakSignals) {
+        setHandlerUnlessIgnored(signalNumber, onBreakSignal, SA_RESTART);
     }
     setHandler(SIGWINCH, onResizeSignal, SA_RESTART);
     setHandler(SIGPIPE, SIG_IGN, 0);
     setHandler(SIGXFSZ, SIG_IGN, 0);
+    setHandler(SIGCHLD, SIG_DFL, 0);
 
-    // AddressSanitizer reports faults from its own handlers; leave those to it.
-#ifdef PAYBACK_UNDER_ASAN
-    const int fatalSignals[] = {SIGABRT, SIGILL};
-#else
-    const int fatalSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGBUS, SIGFPE};
-#endif
-    for (int signalNumber : fatalSignals) {
-        setHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+    for (int signalNumber : programFaults) {
+        setHandler(signalNumber, onDeadlySignal, deadlyFlags);
     }
+    for (int signalNumber : outsideDeadlySignals) {
+        setHandlerUnlessIgnored(signalNumber, onDeadlySignal, deadlyFlags);
+    }
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        setHandlerUnlessIgnored(signalNumber, onDeadlySignal, deadlyFlags);
+    }
+#endif
 }
 
 void holdForEnd() {

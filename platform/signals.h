@@ -6,13 +6,24 @@ class BreakFlag;
 
 // The signals of a terminal program. A break signal (SIGINT, SIGQUIT, SIGTERM,
 // SIGHUP) sets the break flag; a resize (SIGWINCH) is noted; both wake the
-// keyboard's wait through a pipe. A fatal signal gives the terminal back
-// before the program dies.
+// keyboard's wait through a pipe. Any other signal that would end the process
+// gives the terminal back first, then ends it as it would have.
 namespace signals {
 
-// Installs the handlers; SIGPIPE and SIGXFSZ are ignored, so that a failing
-// write is an error and not the end of the program.
-void install(BreakFlag& breakFlag);
+// All of the program's signal handling, set up once at start:
+// - the break signals, except one that the caller left ignored (nohup, a
+//   background job of a shell without job control): that stays ignored;
+// - a resize;
+// - SIGPIPE and SIGXFSZ ignored, so that a printer command that ends early, a
+//   closed output or a file size limit is a failing write and not the end;
+// - SIGCHLD at its default, so that a printer command's status can be waited
+//   for even when the caller ignored it;
+// - every other signal whose default action ends the process: the terminal's
+//   modes and a visible cursor given back, then that default action. One sent
+//   from outside that the caller left ignored stays ignored; the faults of
+//   the program itself (SIGSEGV and the like) are always caught, since they
+//   end it whatever the caller wanted.
+void setUp(BreakFlag& breakFlag);
 
 // From the decision to end on, no signal of the terminal may run a handler
 // or stop the program: the break signals, a resize and the job-control
@@ -28,10 +39,10 @@ void drainWake();
 bool takeResizeRequest();
 
 // The modes of a terminal as found at start, given back if the program dies
-// of a fatal signal. Up to two terminals (the keyboard's and the screen's).
+// of a signal. Up to two terminals (the keyboard's and the screen's).
 void rememberTerminalModes(int fd, const termios& modes);
-// The screen's terminal, which a fatal signal leaves with normal colours and
-// a visible cursor on its bottom line; -1 for none.
+// The screen's terminal, which a deadly signal leaves with normal colours
+// and a visible cursor on its bottom line; -1 for none.
 void setScreenDescriptor(int fd);
 
 }  // namespace signals

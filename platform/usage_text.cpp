@@ -25,7 +25,8 @@ Teclas:
   Flecha izquierda  igual que Retroceso
   Esc             borra toda la línea escrita
   Ctrl+\          interrumpe el programa (también las señales INT, QUIT,
-                  TERM y HUP)
+                  TERM y HUP, salvo las que se ignoraban al comenzar,
+                  como HUP con nohup)
   Las demás teclas no hacen nada.
 
 Impresora (variable PAYBACK_PRINTER):
@@ -37,18 +38,22 @@ Impresora (variable PAYBACK_PRINTER):
                      (por ejemplo /dev/usb/lp0)
   Los bytes van en la página de códigos 437, cada línea terminada en CR LF.
   PAYBACK_PRINTER_TIMEOUT: segundos que se espera a una impresora que no
-  acepta bytes antes de dar el error 24 (por omisión, 30).
+  acepta bytes antes de dar el error 24 (por omisión, 30): un número
+  decimal positivo, como 5 o 0.5, de a lo sumo 86400 (un día); otro valor
+  se rechaza al comenzar.
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
 de ella; si la salida estándar no es una terminal, al terminar se escribe
-allí la última pantalla como texto.
+allí la última pantalla como texto; si no se puede escribir, se dice por
+la salida de errores.
 
 Estado de salida:
   0   fin normal o interrupción
-  1   la terminal es demasiado pequeña
+  1   la terminal es demasiado pequeña, PAYBACK_PRINTER_TIMEOUT no vale,
+      o no se pudo escribir la última pantalla, la ayuda o la versión
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
-  7   memoria insuficiente al comenzar
+  7   memoria insuficiente
   14  no queda lugar para el texto escrito
   24  impresora: no responde o no se puede abrir
   27  impresora: sin papel (disco lleno)

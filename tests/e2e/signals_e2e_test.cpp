@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(WhileTheProgramEnds, LateArrivalTest,
                              return std::string(caseInfo.param.name);
                          });
 
-// A fatal signal: the process dies of it, and the terminal has its modes
-// back and a visible cursor.
+// A signal that ends the process: the process dies of it, and the terminal
+// has its modes back and a visible cursor.
 struct FatalSignal {
     const char* name;
     int number;
@@ -309,9 +309,22 @@ TEST_P(FatalSignalTest, GivesTheTerminalBackAndDies) {
     EXPECT_TRUE(session.cursor().visible);
 }
 
+// Every signal whose default action ends the process, but the break
+// signals: the program's own faults, and those sent from outside.
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalTest,
                          testing::Values(FatalSignal{"SIGSEGV", SIGSEGV, true}, FatalSignal{"SIGABRT", SIGABRT, false},
-                                         FatalSignal{"SIGBUS", SIGBUS, true}),
+                                         FatalSignal{"SIGBUS", SIGBUS, true}, FatalSignal{"SIGFPE", SIGFPE, true},
+                                         FatalSignal{"SIGILL", SIGILL, false}, FatalSignal{"SIGTRAP", SIGTRAP, false},
+                                         FatalSignal{"SIGSYS", SIGSYS, false}, FatalSignal{"SIGALRM", SIGALRM, false},
+                                         FatalSignal{"SIGUSR1", SIGUSR1, false}, FatalSignal{"SIGUSR2", SIGUSR2, false},
+                                         FatalSignal{"SIGXCPU", SIGXCPU, false},
+                                         FatalSignal{"SIGVTALRM", SIGVTALRM, false},
+                                         FatalSignal{"SIGPROF", SIGPROF, false}, FatalSignal{"SIGIO", SIGIO, false},
+                                         FatalSignal{"SIGPWR", SIGPWR, false},
+                                         FatalSignal{"SIGSTKFLT", SIGSTKFLT, false},
+                                         FatalSignal{"SIGRTMIN", SIGRTMIN, false},
+                                         FatalSignal{"SIGRTMIN_5", SIGRTMIN + 5, false},
+                                         FatalSignal{"SIGRTMAX", SIGRTMAX, false}),
                          [](const testing::TestParamInfo<FatalSignal>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

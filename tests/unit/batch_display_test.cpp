@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 
 void put(ScreenBuffer& cells, int line, int column, const std::string& bytes) {
@@ -24,6 +27,26 @@ TEST(BatchDisplay, BottomLineAndLastColumnAreKept) {
     put(cells, 25, 80, "x");
     const std::string text = screenText(cells);
     EXPECT_EQ(text, std::string(24, '\n') + std::string(79, ' ') + "x\n");
+}
+
+// A last screen that cannot be written is told with the system's reason;
+// one that can leaves no error.
+TEST(BatchDisplay, WriteFailureIsKeptWithItsReason) {
+    ScreenBuffer cells;
+    put(cells, 1, 1, "Fin");
+    const struct {
+        const char* path;
+        int error;
+    } cases[] = {{"/dev/full", ENOSPC}, {"/dev/null", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::FILE* output = std::fopen(c.path, "w");
+        ASSERT_NE(output, nullptr);
+        BatchDisplay display(output);
+        display.finish(cells, ScreenPosition{1, 4});
+        EXPECT_EQ(display.writeError(), c.error);
+        std::fclose(output);
+    }
 }
 
 }  // namespace

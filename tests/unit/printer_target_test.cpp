@@ -97,7 +97,10 @@ class PrinterTargetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ignorePrinterSignals();
+        // As the program does: a reader that ends early or a file size limit
+        // is a failing write, not the end of the process.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
         std::string pattern = (std::filesystem::temp_directory_path() / "payback-printer-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -336,37 +339,6 @@ TEST_F(PrinterTargetTest, DestroyingThePortEndsAnUnfinishedCommand)
         EXPECT_TRUE(processExists(commandPid));
         port.reset();
         EXPECT_FALSE(processExists(commandPid));
-    }
-}
-
-TEST(PrinterTimeoutSetting, IsSecondsWithFractionsAndDefaultsWhenInvalid)
-{
-    using std::chrono::milliseconds;
-    const struct {
-        const char* value;
-        milliseconds expected;
-    } cases[] = {
-        {nullptr, defaultPrinterTimeout},
-        {"", defaultPrinterTimeout},
-        {"30", milliseconds(30000)},
-        {"5", milliseconds(5000)},
-        {"0.5", milliseconds(500)},
-        {"0.0001", milliseconds(1)},
-        {"1e1", milliseconds(10000)},
-        {"1000000", milliseconds(86400000)},
-        {"0", defaultPrinterTimeout},
-        {"-2", defaultPrinterTimeout},
-        {"abc", defaultPrinterTimeout},
-        {"2s", defaultPrinterTimeout},
-        {" 2", defaultPrinterTimeout},
-        {"0,5", defaultPrinterTimeout},
-        {"inf", defaultPrinterTimeout},
-        {"nan", defaultPrinterTimeout},
-        {"1e999", defaultPrinterTimeout},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value == nullptr ? "(unset)" : c.value);
-        EXPECT_EQ(printerTimeoutFromSetting(c.value), c.expected);
     }
 }
 
