@@ -19,7 +19,7 @@
 namespace e2e {
 namespace {
 
-constexpr int installationCostLine = 9;
+constexpr int installationCostLine = firstPromptLine;
 const std::string firstPromptStart = prompts[0];
 const std::string printOfferStart = trimmedRight(questionLineText(printOffer));
 const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));

@@ -25,7 +25,7 @@ namespace {
 
 const std::string binary = PAYBACK_BINARY;
 
-constexpr int installationCostLine = 9;
+constexpr int installationCostLine = firstPromptLine;
 const std::string firstPrompt = promptLine(0);
 const std::string printOfferLine = questionLineText(printOffer);
 const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
