@@ -52,6 +52,12 @@ void Printer::send(std::uint8_t byte, ProgramPosition position) {
 }
 
 void Printer::reportStatus(std::uint8_t status, ProgramPosition position) {
+    if (status == 0) {
+        return;
+    }
+    // A wait for the printer ends early at a user break, the byte not taken:
+    // the program ends by the break, not by the fault.
+    control_.checkBreak();
     // Out of paper wins over an I/O error, which wins over a time-out.
     if (status & printer_status::outOfPaper) {
         control_.raiseRuntimeError(RunTimeError::printerOutOfPaper, position);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -15,6 +14,8 @@
 extern char** environ;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The smallest pipe the kernel gives, so that a command that never reads
 // fills it soon and is noticed while the report is still being sent.
@@ -24,11 +25,25 @@ constexpr int smallestPipeBytes = 4096;
 // input or has exited.
 constexpr int watchStepMilliseconds = 5;
 
+// How long a command whose report was cut short (a break, a fault of the
+// program) may take to finish on the end of its input before it is ended;
+// one that has stopped taking bytes gets only the last moment.
+constexpr auto unfinishedGrace = 750ms;
+constexpr auto stalledGrace = 0ms;
+// Between the polite end (SIGTERM) and the certain one (SIGKILL).
+constexpr auto terminateGrace = 150ms;
+
+bool setNonBlocking(int fd) noexcept
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
 // Starts /bin/sh -c command in a process group of its own, its standard input
-// the read end of the pipe, its output thrown away so that it never writes
-// over the screen, with no other descriptor, the default signal dispositions
-// and nothing blocked.
-bool spawnShell(std::string& command, int readEnd, pid_t& pid) noexcept
+// the read end of the pipe, its standard output thrown away so that it never
+// writes over the screen, its standard error to the program, with no other
+// descriptor, the default signal dispositions and nothing blocked.
+bool spawnShell(std::string& command, int readEnd, int wordsEnd, pid_t& pid) noexcept
 {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) {
@@ -46,7 +61,7 @@ bool spawnShell(std::string& command, int readEnd, pid_t& pid) noexcept
     const bool prepared =
         posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO) == 0
         && posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0
-        && posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0
+        && posix_spawn_file_actions_adddup2(&actions, wordsEnd, STDERR_FILENO) == 0
         && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0
         && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK
                                                      | POSIX_SPAWN_SETPGROUP)
@@ -66,24 +81,30 @@ bool spawnShell(std::string& command, int readEnd, pid_t& pid) noexcept
 
 }  // namespace
 
-CommandPrinterPort::CommandPrinterPort(std::string command, std::chrono::milliseconds timeout)
-    : command_(std::move(command)), timeout_(timeout)
+CommandPrinterPort::CommandPrinterPort(std::string command, std::chrono::milliseconds timeout, PrinterWait wait,
+                                       PrinterNotes& notes)
+    : command_(std::move(command)), timeout_(timeout), wait_(std::move(wait)), notes_(notes)
 {
 }
 
 CommandPrinterPort::~CommandPrinterPort()
 {
-    if (commandPid_ < 0) {
+    if (commandPid_ >= 0 && allTaken_) {
+        // The break came while the command finished a report it holds whole:
+        // it goes on by itself.
+        closePipe();
+        collectWords();
+        closeWords();
+        notes_.leftRunning = true;
         return;
     }
-    // An unfinished report: the command gets the end of its input and the
-    // time-out to finish, unless it has already failed.
-    closePipe();
-    if (faulted_) {
-        killCommand();
-    } else {
-        waitForExit();
+    if (commandPid_ >= 0) {
+        // A report cut short: the command gets the end of its input and a
+        // moment to finish, then its group is ended.
+        stopCommand(timedOut_ ? stalledGrace : unfinishedGrace);
     }
+    closePipe();
+    closeWords();
 }
 
 std::uint8_t CommandPrinterPort::sendByte(std::uint8_t byte) noexcept
@@ -91,11 +112,20 @@ std::uint8_t CommandPrinterPort::sendByte(std::uint8_t byte) noexcept
     if (commandPid_ < 0 && !start()) {
         return printer_status::timeOut;
     }
-    const std::uint8_t status = sendPrinterByte(pipe_, byte, PrinterClock::now() + timeout_);
-    if (status != 0) {
+    const PrinterSendOutcome sent = sendPrinterByte(pipe_, byte, timeout_, wait_, [this] { collectWords(); });
+    if (sent.status != 0 && !sent.broken) {
         faulted_ = true;
+        if (sent.error == EPIPE) {
+            notes_.trouble = PrinterNotes::Trouble::stoppedReading;
+        } else if (sent.error != 0) {
+            notes_.trouble = PrinterNotes::Trouble::writeFailed;
+            notes_.error = sent.error;
+        } else {
+            notes_.trouble = PrinterNotes::Trouble::nothingTaken;
+            timedOut_ = true;
+        }
     }
-    return status;
+    return sent.status;
 }
 
 std::uint8_t CommandPrinterPort::endReport() noexcept
@@ -103,88 +133,207 @@ std::uint8_t CommandPrinterPort::endReport() noexcept
     if (commandPid_ < 0) {
         return 0;
     }
+    // Where the system cannot tell what the command has read, its end is
+    // waited for with the time-out, as for a printer that takes nothing.
+    const bool readingSeen = bytesWaitingIn(pipe_).has_value();
     const std::uint8_t unread = waitUntilAllRead();
-    closePipe();
     if (unread != 0) {
-        killCommand();
         return unread;
     }
-    return waitForExit();
+    closePipe();
+    allTaken_ = readingSeen;
+    const std::uint8_t ended = waitForExit(readingSeen ? std::nullopt : std::optional(timeout_));
+    if (commandPid_ < 0) {
+        allTaken_ = false;
+        closeWords();
+        if (ended == 0) {
+            ++notes_.reportsPrinted;
+        }
+    }
+    return ended;
 }
 
 bool CommandPrinterPort::start() noexcept
 {
     int ends[2];
+    int words[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
+        notes_.trouble = PrinterNotes::Trouble::cannotStart;
+        notes_.error = errno;
         return false;
     }
-    ::fcntl(ends[1], F_SETPIPE_SZ, smallestPipeBytes);  // a larger pipe still works
-    const int flags = ::fcntl(ends[1], F_GETFL);
-    pid_t pid = -1;
-    const bool started = flags >= 0 && ::fcntl(ends[1], F_SETFL, flags | O_NONBLOCK) == 0
-                         && spawnShell(command_, ends[0], pid);
-    ::close(ends[0]);
-    if (!started) {
+    if (::pipe2(words, O_CLOEXEC) != 0) {
+        notes_.trouble = PrinterNotes::Trouble::cannotStart;
+        notes_.error = errno;
+        ::close(ends[0]);
         ::close(ends[1]);
         return false;
     }
+    ::fcntl(ends[1], F_SETPIPE_SZ, smallestPipeBytes);  // a larger pipe still works
+    pid_t pid = -1;
+    const bool started = setNonBlocking(ends[1]) && setNonBlocking(words[0])
+                         && spawnShell(command_, ends[0], words[1], pid);
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(words[1]);
+    if (!started) {
+        ::close(ends[1]);
+        ::close(words[0]);
+        notes_.trouble = PrinterNotes::Trouble::cannotStart;
+        notes_.error = error;
+        return false;
+    }
     pipe_ = ends[1];
+    words_ = words[0];
     commandPid_ = pid;
     faulted_ = false;
+    timedOut_ = false;
+    allTaken_ = false;
     return true;
 }
 
-// Waits until the command has read every byte sent: a time-out when it reads
-// nothing for the time-out, an I/O error when it ends with bytes unread.
+// Waits until the command has read every byte sent: a time-out when it takes
+// none for the time-out, an I/O error when it ends with bytes unread. A
+// break ends the wait, a time-out that is not reported.
 std::uint8_t CommandPrinterPort::waitUntilAllRead() noexcept
 {
-    auto deadline = PrinterClock::now() + timeout_;
-    int unreadBefore = -1;
+    TakingDeadline deadline(pipe_, timeout_);
+    bool waiting = false;
     bool readerGone = false;
     for (;;) {
-        int unread = 0;
-        if (::ioctl(pipe_, FIONREAD, &unread) != 0 || unread == 0) {
+        const std::optional<int> unread = bytesWaitingIn(pipe_);
+        if (!unread || *unread == 0) {
             return 0;
         }
-        if (readerGone) {
-            return printer_status::ioError;
+        if (readerGone || deadline.passed()) {
+            faulted_ = true;
+            notes_.trouble = readerGone ? PrinterNotes::Trouble::stoppedReading : PrinterNotes::Trouble::nothingTaken;
+            timedOut_ = !readerGone;
+            const std::uint8_t status = readerGone ? printer_status::ioError : printer_status::timeOut;
+            stopCommand(readerGone ? unfinishedGrace : stalledGrace);
+            return status;
         }
-        if (unread != unreadBefore) {
-            unreadBefore = unread;
-            deadline = PrinterClock::now() + timeout_;
-        } else if (PrinterClock::now() >= deadline) {
-            return printer_status::timeOut;
+        if (!waiting) {
+            waiting = true;
+            wait_.aboutToWait();
         }
+        collectWords();
         // Asking for no event still wakes at once when the reader has closed.
         pollfd watched{pipe_, 0, 0};
-        const int woken = ::poll(&watched, 1, pollMillisecondsUntil(deadline, watchStepMilliseconds));
-        readerGone = woken > 0 && (watched.revents & (POLLERR | POLLHUP)) != 0;
+        if (wait_.round({&watched, 1}, std::min(watchStepMilliseconds, deadline.millisecondsLeft()))) {
+            return printer_status::timeOut;
+        }
+        readerGone = (watched.revents & (POLLERR | POLLHUP)) != 0;
     }
 }
 
-// Reaps the command once its input is closed: a failed exit or a signal is an
-// I/O error; one that does not exit within the time-out is killed, a time-out.
-std::uint8_t CommandPrinterPort::waitForExit() noexcept
+// Waits for the command's end once it has read everything, for as long as it
+// takes (or `limit`, a time-out): a failed exit or a signal is an I/O error.
+// A break ends the wait and leaves a command that holds the report running.
+std::uint8_t CommandPrinterPort::waitForExit(std::optional<std::chrono::milliseconds> limit) noexcept
 {
-    const auto deadline = PrinterClock::now() + timeout_;
+    const auto deadline = PrinterClock::now() + limit.value_or(std::chrono::milliseconds::zero());
+    bool waiting = false;
     for (;;) {
-        int exitStatus = 0;
-        const pid_t reaped = ::waitpid(commandPid_, &exitStatus, WNOHANG);
-        if (reaped == commandPid_) {
-            commandPid_ = -1;
-            const bool succeeded = WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0;
-            return succeeded ? 0 : printer_status::ioError;
-        }
-        if (reaped < 0 && errno != EINTR) {
-            // Reaped elsewhere (SIGCHLD ignored): its status cannot be known.
-            commandPid_ = -1;
+        if (reap(false)) {
+            collectWords();
+            const bool succeeded = !notes_.exitSignal && notes_.exitStatus.value_or(0) == 0;
+            if (!succeeded) {
+                notes_.trouble = PrinterNotes::Trouble::failed;
+                return printer_status::ioError;
+            }
             return 0;
         }
-        if (PrinterClock::now() >= deadline) {
-            killCommand();
+        if (limit && PrinterClock::now() >= deadline) {
+            faulted_ = true;
+            timedOut_ = true;
+            notes_.trouble = PrinterNotes::Trouble::nothingTaken;
+            stopCommand(stalledGrace);
             return printer_status::timeOut;
         }
-        pauseUntilAtMost(deadline, watchStepMilliseconds);
+        if (!waiting) {
+            waiting = true;
+            wait_.aboutToWait();
+        }
+        collectWords();
+        pollfd watched{words_, POLLIN, 0};
+        if (wait_.round({&watched, words_ >= 0 ? 1U : 0U}, watchStepMilliseconds)) {
+            return printer_status::timeOut;
+        }
+    }
+}
+
+// Reaps the command if it has ended, and keeps how it ended.
+bool CommandPrinterPort::reap(bool block) noexcept
+{
+    int exitStatus = 0;
+    pid_t reaped = -1;
+    do {
+        reaped = ::waitpid(commandPid_, &exitStatus, block ? 0 : WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped == 0) {
+        return false;
+    }
+    commandPid_ = -1;
+    notes_.exitStatus.reset();
+    notes_.exitSignal.reset();
+    if (reaped < 0) {
+        // Reaped elsewhere (SIGCHLD ignored): how it ended cannot be known.
+        return true;
+    }
+    if (WIFEXITED(exitStatus)) {
+        notes_.exitStatus = WEXITSTATUS(exitStatus);
+    } else if (WIFSIGNALED(exitStatus)) {
+        notes_.exitSignal = WTERMSIG(exitStatus);
+    }
+    return true;
+}
+
+// The end of its input, `grace` to finish, then the whole group is ended,
+// so that no process of a pipeline is left behind; the unreaped shell keeps
+// the group's number from being reused until then.
+void CommandPrinterPort::stopCommand(std::chrono::milliseconds grace) noexcept
+{
+    closePipe();
+    const auto waitAtMost = [this](std::chrono::milliseconds limit) {
+        const auto until = PrinterClock::now() + limit;
+        for (;;) {
+            collectWords();
+            if (reap(false)) {
+                return true;
+            }
+            if (PrinterClock::now() >= until) {
+                return false;
+            }
+            ::poll(nullptr, 0, watchStepMilliseconds);
+        }
+    };
+    if (commandPid_ < 0 || waitAtMost(grace)) {
+        return;
+    }
+    ::kill(-commandPid_, SIGTERM);
+    ::kill(commandPid_, SIGTERM);
+    if (waitAtMost(terminateGrace)) {
+        return;
+    }
+    ::kill(-commandPid_, SIGKILL);
+    ::kill(commandPid_, SIGKILL);
+    reap(true);
+    collectWords();
+}
+
+void CommandPrinterPort::collectWords() noexcept
+{
+    while (words_ >= 0) {
+        char buffer[1024];
+        const ssize_t got = ::read(words_, buffer, sizeof buffer);
+        if (got > 0) {
+            notes_.addCommandWords(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            closeWords();
+        } else if (errno != EINTR) {
+            return;
+        }
     }
 }
 
@@ -196,16 +345,10 @@ void CommandPrinterPort::closePipe() noexcept
     }
 }
 
-// The whole group goes, so that no process of a pipeline is left behind; the
-// unreaped shell keeps the group's number from being reused until then.
-void CommandPrinterPort::killCommand() noexcept
+void CommandPrinterPort::closeWords() noexcept
 {
-    if (commandPid_ < 0) {
-        return;
+    if (words_ >= 0) {
+        ::close(words_);
+        words_ = -1;
     }
-    ::kill(-commandPid_, SIGKILL);
-    ::kill(commandPid_, SIGKILL);
-    while (::waitpid(commandPid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    commandPid_ = -1;
 }

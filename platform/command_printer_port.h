@@ -1,9 +1,12 @@
 #pragma once
 
 #include "console/printer_port.h"
+#include "platform/printer_notes.h"
+#include "platform/printer_wait.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -11,10 +14,12 @@
 // each report with the bytes on its standard input, closed and waited for at
 // the report's end. A command that exits with a failure, or ends before it has
 // read everything, is an I/O error; one that takes no byte within the time-out
-// is a time-out.
+// is a time-out. Once it has read the whole report it may take as long as it
+// needs to finish. What it writes to its standard error is kept for the notes.
 class CommandPrinterPort final : public PrinterPort {
 public:
-    CommandPrinterPort(std::string command, std::chrono::milliseconds timeout);
+    CommandPrinterPort(std::string command, std::chrono::milliseconds timeout, PrinterWait wait,
+                       PrinterNotes& notes);
     ~CommandPrinterPort() override;
     CommandPrinterPort(const CommandPrinterPort&) = delete;
     CommandPrinterPort& operator=(const CommandPrinterPort&) = delete;
@@ -25,13 +30,21 @@ public:
 private:
     bool start() noexcept;
     std::uint8_t waitUntilAllRead() noexcept;
-    std::uint8_t waitForExit() noexcept;
+    std::uint8_t waitForExit(std::optional<std::chrono::milliseconds> limit) noexcept;
+    bool reap(bool block) noexcept;
+    void stopCommand(std::chrono::milliseconds grace) noexcept;
+    void collectWords() noexcept;
     void closePipe() noexcept;
-    void killCommand() noexcept;
+    void closeWords() noexcept;
 
     std::string command_;
     std::chrono::milliseconds timeout_;
-    int pipe_ = -1;  // the write end of the command's standard input
+    PrinterWait wait_;
+    PrinterNotes& notes_;
+    int pipe_ = -1;   // the write end of the command's standard input
+    int words_ = -1;  // the read end of its standard error
     pid_t commandPid_ = -1;
     bool faulted_ = false;
+    bool timedOut_ = false;
+    bool allTaken_ = false;  // the command has read the whole report
 };

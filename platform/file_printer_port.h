@@ -1,6 +1,8 @@
 #pragma once
 
 #include "console/printer_port.h"
+#include "platform/printer_notes.h"
+#include "platform/printer_wait.h"
 
 #include <chrono>
 #include <cstdint>
@@ -8,10 +10,13 @@
 
 // A printer that is a file, a device or a FIFO, opened for appending at the
 // first byte of each report and closed at its end, so that a run that prints
-// nothing creates nothing and earlier reports are kept.
+// nothing creates nothing and earlier reports are kept. The report holds the
+// file's exclusive lock from its first byte to its end, so that runs printing
+// to one file at once each leave their report whole; a lock that another
+// run keeps for the time-out is a time-out.
 class FilePrinterPort final : public PrinterPort {
 public:
-    FilePrinterPort(std::string path, std::chrono::milliseconds timeout);
+    FilePrinterPort(std::string path, std::chrono::milliseconds timeout, PrinterWait wait, PrinterNotes& notes);
     ~FilePrinterPort() override;
     FilePrinterPort(const FilePrinterPort&) = delete;
     FilePrinterPort& operator=(const FilePrinterPort&) = delete;
@@ -20,7 +25,13 @@ public:
     std::uint8_t endReport() noexcept override;
 
 private:
+    std::uint8_t open() noexcept;
+    std::uint8_t lock() noexcept;
+    void closeFile() noexcept;
+
     std::string path_;
     std::chrono::milliseconds timeout_;
+    PrinterWait wait_;
+    PrinterNotes& notes_;
     int fd_ = -1;
 };

@@ -10,8 +10,10 @@
 #include "console/run_time_error.h"
 #include "dialogue/program.h"
 #include "platform/batch_display.h"
+#include "platform/printer_notes.h"
 #include "platform/printer_target.h"
 #include "platform/printer_timeout.h"
+#include "platform/printer_wait.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal_display.h"
@@ -45,6 +47,8 @@ constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
 // Set from the signal handlers and the keyboard; they keep a pointer to it
 // until the process is gone.
 BreakFlag breakFlag;
+// What the printer target did, kept by it until it is gone, then told.
+PrinterNotes printerNotes;
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -194,13 +198,19 @@ struct Devices {
         // The keyboard first: the display takes its modes as the program's.
         : keyboard(STDIN_FILENO, signals::wakeDescriptor(), breakFlag),
           display(makeDisplay(screenModes)),
-          port(makePrinterPort(settings.printer, settings.printerTimeout)),
+          port(makePrinterPort(settings.printer, settings.printerTimeout, printerWait(), printerNotes)),
           console(*display, keyboard, breakFlag),
           printer(*port, console),
           faults(console) {
         if (auto* terminal = dynamic_cast<TerminalDisplay*>(display.get())) {
             keyboard.setWakeHandler([terminal] { terminal->followResize(); });
         }
+    }
+
+    // The printer's waits hear the break and first show the screen as it stands.
+    PrinterWait printerWait() {
+        return PrinterWait(signals::wakeDescriptor(), [] { return breakFlag.requested(); },
+                           [this] { display->show(console.cells(), console.position(), console.cursorShown()); });
     }
 
     static std::unique_ptr<Display> makeDisplay(const std::optional<termios>& screenModes) {
@@ -341,5 +351,9 @@ int main(int argc, char** argv) {
         return *endedAtStart;
     }
     const RunOutcome outcome = run(*devices);
-    return end(*devices, outcome);
+    const int status = end(*devices, outcome);
+    const bool onTerminal = dynamic_cast<const TerminalDisplay*>(devices->display.get()) != nullptr;
+    devices.reset();  // the printer target ends its command first
+    writePrinterNotes(printerNotes, localeIsUtf8(), onTerminal ? STDOUT_FILENO : -1);
+    return status;
 }

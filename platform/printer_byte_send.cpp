@@ -2,9 +2,10 @@
 
 #include "console/printer_port.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,47 +28,76 @@ std::uint8_t printerStatusForWriteError(int error) noexcept
     }
 }
 
-int pollMillisecondsUntil(PrinterClock::time_point deadline, int cap) noexcept
+std::optional<int> bytesWaitingIn(int fd) noexcept
 {
-    const auto left = deadline - PrinterClock::now();
-    if (left <= PrinterClock::duration::zero()) {
-        return 0;
+    struct stat target {};
+    if (::fstat(fd, &target) != 0) {
+        return std::nullopt;
     }
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return milliseconds < cap ? static_cast<int>(milliseconds) : cap;
+    int unread = 0;
+    if (S_ISFIFO(target.st_mode) && ::ioctl(fd, FIONREAD, &unread) == 0) {
+        return unread;
+    }
+    if (S_ISCHR(target.st_mode) && ::isatty(fd) && ::ioctl(fd, TIOCOUTQ, &unread) == 0) {
+        return unread;
+    }
+    return std::nullopt;
 }
 
-void pauseUntilAtMost(PrinterClock::time_point deadline, int step) noexcept
+TakingDeadline::TakingDeadline(int fd, std::chrono::milliseconds timeout) noexcept
+    : fd_(fd), timeout_(timeout), deadline_(PrinterClock::now() + timeout), unread_(bytesWaitingIn(fd))
 {
-    const int wait = pollMillisecondsUntil(deadline, step);
-    if (wait > 0) {
-        ::poll(nullptr, 0, wait);
-    }
 }
 
-std::uint8_t sendPrinterByte(int fd, std::uint8_t byte, PrinterClock::time_point deadline) noexcept
+bool TakingDeadline::passed() noexcept
 {
+    const std::optional<int> unread = bytesWaitingIn(fd_);
+    if (unread && unread_ && *unread < *unread_) {
+        deadline_ = PrinterClock::now() + timeout_;
+    }
+    unread_ = unread;
+    return PrinterClock::now() >= deadline_;
+}
+
+int TakingDeadline::millisecondsLeft() const noexcept
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - PrinterClock::now()).count();
+    return left <= 0 ? 0 : left > PrinterWait::longestRoundMilliseconds ? PrinterWait::longestRoundMilliseconds
+                                                                         : static_cast<int>(left);
+}
+
+PrinterSendOutcome sendPrinterByte(int fd, std::uint8_t byte, std::chrono::milliseconds timeout,
+                                   const PrinterWait& wait, const std::function<void()>& eachRound)
+{
+    std::optional<TakingDeadline> deadline;
     bool saidReady = false;
     for (;;) {
         const ssize_t written = ::write(fd, &byte, 1);
         if (written == 1) {
-            return 0;
+            return {};
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            return printerStatusForWriteError(errno);
+            const int error = errno;
+            return {printerStatusForWriteError(error), error, false};
         }
-        // Not taken: wait until the target can take it, or give up at the deadline.
-        if (PrinterClock::now() >= deadline) {
-            return printer_status::timeOut;
+        // Not taken: wait while the target takes bytes, give up once it
+        // takes none for the time-out.
+        if (!deadline) {
+            deadline.emplace(fd, timeout);
+            wait.aboutToWait();
+        } else if (deadline->passed()) {
+            return {printer_status::timeOut, 0, false};
         }
-        if (saidReady) {
-            pauseUntilAtMost(deadline, retryStepMilliseconds);
+        if (eachRound) {
+            eachRound();
+        }
+        if (saidReady && wait.pause(std::min(retryStepMilliseconds, deadline->millisecondsLeft()))) {
+            return {printer_status::timeOut, 0, true};
         }
         pollfd target{fd, POLLOUT, 0};
-        const int ready = ::poll(&target, 1, pollMillisecondsUntil(deadline, INT_MAX));
-        if (ready < 0 && errno != EINTR) {
-            return printer_status::ioError;
+        if (wait.round({&target, 1}, deadline->millisecondsLeft())) {
+            return {printer_status::timeOut, 0, true};
         }
-        saidReady = ready > 0;
+        saidReady = target.revents != 0;
     }
 }

@@ -1,22 +1,51 @@
 #pragma once
 
+#include "platform/printer_wait.h"
+
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
-// Every wait for a printer target is bounded by a deadline on this clock.
+// Every wait for a printer target is timed on this clock.
 using PrinterClock = std::chrono::steady_clock;
 
 // The printer status for an errno value left by a failed write: no room left
 // is out of paper, anything else an I/O error.
 std::uint8_t printerStatusForWriteError(int error) noexcept;
 
-// Sends one byte to a non-blocking descriptor with a single write, waiting
-// until the deadline for the target to take it; its printer status.
-std::uint8_t sendPrinterByte(int fd, std::uint8_t byte, PrinterClock::time_point deadline) noexcept;
+// How many bytes sent to the target it has not taken yet, where the system
+// tells: the unread bytes of a pipe or FIFO, the unsent output of a terminal.
+std::optional<int> bytesWaitingIn(int fd) noexcept;
 
-// The time left until the deadline as a poll time-out: rounded up, 0 once it
-// has passed, at most `cap` milliseconds.
-int pollMillisecondsUntil(PrinterClock::time_point deadline, int cap) noexcept;
+// The time-out of a target that may be slow: it passes only when the target
+// has taken no byte for the whole time-out. Where the target's unread bytes
+// can be seen, every byte it takes starts the time-out again.
+class TakingDeadline {
+public:
+    TakingDeadline(int fd, std::chrono::milliseconds timeout) noexcept;
+    // Looks at the target's progress; true once the time-out has passed
+    // without any.
+    bool passed() noexcept;
+    // The milliseconds left, for a poll.
+    int millisecondsLeft() const noexcept;
 
-// Sleeps for `step` milliseconds, but not past the deadline.
-void pauseUntilAtMost(PrinterClock::time_point deadline, int step) noexcept;
+private:
+    int fd_;
+    std::chrono::milliseconds timeout_;
+    PrinterClock::time_point deadline_;
+    std::optional<int> unread_;
+};
+
+struct PrinterSendOutcome {
+    std::uint8_t status = 0;  // the printer status of the byte
+    int error = 0;            // errno of a failed write, 0 when none
+    bool broken = false;      // the wait for the target was ended by a break
+};
+
+// Sends one byte to a non-blocking descriptor with a single write. A byte
+// not taken is waited for while the target keeps taking bytes, a time-out
+// once it has taken none for `timeout`; a break ends the wait at once, the
+// byte not taken. `eachRound` runs in every round of the wait.
+PrinterSendOutcome sendPrinterByte(int fd, std::uint8_t byte, std::chrono::milliseconds timeout,
+                                   const PrinterWait& wait, const std::function<void()>& eachRound = {});

@@ -37,10 +37,14 @@ Impresora (variable PAYBACK_PRINTER):
   RUTA               el informe se agrega al archivo o dispositivo RUTA
                      (por ejemplo /dev/usb/lp0)
   Los bytes van en la página de códigos 437, cada línea terminada en CR LF.
-  PAYBACK_PRINTER_TIMEOUT: segundos que se espera a una impresora que no
-  acepta bytes antes de dar el error 24 (por omisión, 30): un número
+  PAYBACK_PRINTER_TIMEOUT: segundos que la impresora puede pasar sin tomar
+  ningún byte antes de dar el error 24 (por omisión, 30): un número
   decimal positivo, como 5 o 0.5, de a lo sumo 86400 (un día); otro valor
-  se rechaza al comenzar.
+  se rechaza al comenzar. El archivo queda bloqueado mientras recibe un
+  informe; una orden que ya leyó el informe entero puede tardar lo que
+  necesite en terminar.
+  Al terminar, la salida de error dice a dónde fueron los informes y, si la
+  impresora falló, por qué (con lo que la orden escribió en su salida de error).
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
 de ella; si la salida estándar no es una terminal, al terminar se escribe

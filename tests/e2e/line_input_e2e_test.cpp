@@ -24,7 +24,8 @@ Screen roadTableScreen() { return withQuestion(tableOnScreen, printOffer); }
 const CursorState atPrintOffer{questionLine, offerTypingColumn, true};
 
 SessionOptions withPrinterFile(const TerminalSession& session) {
-    return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}}};
+    return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}},
+            .errorOutputApart = true};
 }
 
 TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {

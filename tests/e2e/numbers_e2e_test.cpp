@@ -238,8 +238,9 @@ TEST(BreakSignal, DuringTheLongTableEndsAtAFieldWithoutAReport) {
 // The printer is a command that takes the first 1000 bytes of the report and
 // then holds the rest until told to go on. The program, whose printer pipe
 // holds far less than a 101-row report, is still within the table when the
-// break comes; the report then stops at the end of a field.
-TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtAField) {
+// break comes, waiting for the printer to take a byte; the report then stops
+// at once, at that byte (or at the end of a field, had the pipe not filled yet).
+TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtOnce) {
     TerminalSession session;
     {
         std::ofstream reader(session.workPath("reader.pl"));
@@ -287,8 +288,12 @@ TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtAField) {
     EXPECT_GT(printedBytes->size(), 1000u);
     EXPECT_LT(printedBytes->size(), report.size());
     EXPECT_EQ(visible(*printedBytes), visible(report.substr(0, printedBytes->size())));
-    EXPECT_NE(std::find(fieldEnds.begin(), fieldEnds.end(), printedBytes->size()), fieldEnds.end())
-        << "the report stops inside a field, after byte " << printedBytes->size();
+    const std::size_t stop = printedBytes->size();
+    const bool atAField = std::find(fieldEnds.begin(), fieldEnds.end(), stop) != fieldEnds.end();
+    // The pipe is one page, which takes no byte until the reader has emptied it.
+    const bool atAFullPipe = stop >= 4096u;
+    EXPECT_TRUE(atAField || atAFullPipe) << "the report stops inside a field, after byte " << stop
+                                         << ", with room left in the printer's pipe";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ testing::AssertionResult askForTheReport(TerminalSession& session, const Inputs&
 // The whole report of the inputs, from a run that prints to a plain file.
 std::string fullReport(const Inputs& inputs) {
     TerminalSession session;
-    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
+    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}, .errorOutputApart = true});
     EXPECT_TRUE(askForTheReport(session, inputs));
     EXPECT_TRUE(session.waitFor([&] { return session.lineText(25).starts_with(continueOfferStart); },
                                 "the continue offer"));
@@ -202,7 +202,8 @@ TEST_P(FileSizeLimitTest, KeepsTheBytesUpToTheLimit) {
     ASSERT_FALSE(report.empty());
     const std::size_t limit = lineStart(report, GetParam().line) + GetParam().byteInLine;
 
-    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}, .fileSizeLimit = limit});
+    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}, .fileSizeLimit = limit,
+                   .errorOutputApart = true});
     ASSERT_TRUE(askForTheReport(session, fiveRows));
 
     expectEndedWithError(27, {GetParam().position});
@@ -268,7 +269,7 @@ TEST_P(PrinterTargetFaultTest, ReportsTheFault) {
     const TargetCase& target = GetParam();
     const std::string& report = reportOf(*target.inputs);
     ASSERT_FALSE(report.empty());
-    SessionOptions options{.environment = {{"PAYBACK_PRINTER", target.printer}}};
+    SessionOptions options{.environment = {{"PAYBACK_PRINTER", target.printer}}, .errorOutputApart = true};
     if (target.timeoutSeconds) options.environment["PAYBACK_PRINTER_TIMEOUT"] = *target.timeoutSeconds;
 
     session.start(options);

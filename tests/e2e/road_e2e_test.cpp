@@ -21,7 +21,8 @@ Screen roadEntry(int typed) {
 class RoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
+        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}},
+                       .errorOutputApart = true});
     }
 
     void expectReportPrinted() const {

@@ -291,7 +291,7 @@ TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
         SCOPED_TRACE(fault.name);
         TerminalSession session;
         ASSERT_EQ(mkfifo(session.workPath("fifo").c_str(), 0600), 0);
-        SessionOptions options;
+        SessionOptions options{.errorOutputApart = true};
         for (const auto& [name, value] : fault.environment) {
             options.environment[name] = value ? std::optional(inWorkDir(*value, session)) : std::nullopt;
         }

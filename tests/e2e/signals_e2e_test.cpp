@@ -205,13 +205,9 @@ TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
     const std::string printed = readFileBytes(session.workPath("out.prn")).value_or("");
     EXPECT_LT(printed.size(), report.size()) << "the break did not stop the report";
     EXPECT_EQ(printed, report.substr(0, printed.size())) << "the printer did not get the report's first bytes";
-    // The break is taken before a text or a field: the report stops after a
-    // whole line, or after the year or the cost cell of a row.
-    const std::size_t lastLineEnd = printed.rfind("\r\n");
-    const std::size_t unfinished =
-        lastLineEnd == std::string::npos ? printed.size() : printed.size() - lastLineEnd - 2;
-    EXPECT_TRUE(unfinished == 0 || unfinished == 16 || unfinished == 33)
-        << "the report stops " << unfinished << " bytes into a line";
+    // The break is taken before a text or a field, or at once while the
+    // program waits for the slow printer to take a byte: the report stops
+    // there, and the printer keeps what it had been sent.
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,

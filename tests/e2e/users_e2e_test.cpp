@@ -97,7 +97,8 @@ TEST(Batch, ComputesAndPrintsWithNoTerminalAtAll) {
     }
     expectedScreen += std::string(9, ' ') + continueOffer + "? N\n";
     EXPECT_EQ(readFileBytes(dir.path / "screen.txt"), expectedScreen);
-    EXPECT_EQ(readFileBytes(dir.path / "errors.txt"), "");
+    // Standard error names where the report went, and nothing else.
+    EXPECT_EQ(readFileBytes(dir.path / "errors.txt"), "payback: 1 informe agregado a report.prn\n");
 
     const auto printed = readFileBytes(dir.path / "report.prn");
     ASSERT_TRUE(printed.has_value());

@@ -155,7 +155,9 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TerminalSession::TerminalSession() : workDir_(makeWorkDir()) {}
+TerminalSession::TerminalSession() : workDir_(makeWorkDir()), errorPath_(workDir_.string() + ".stderr") {}
+
+std::string TerminalSession::errorOutput() const { return readFileBytes(errorPath_).value_or(""); }
 
 TerminalSession::~TerminalSession() {
     if (child_ > 0 && !ended_) {
@@ -168,6 +170,7 @@ TerminalSession::~TerminalSession() {
     if (vterm_ != nullptr) vterm_free(vterm_);
     std::error_code ignored;
     std::filesystem::remove_all(workDir_, ignored);
+    std::filesystem::remove(errorPath_, ignored);
 }
 
 void TerminalSession::start(const SessionOptions& options) {
@@ -205,6 +208,7 @@ void TerminalSession::start(const SessionOptions& options) {
     std::vector<char*> argv = pointersTo(argumentStrings);
     std::vector<char*> envp = pointersTo(environmentStrings);
     const std::string workDirString = workDir_.string();
+    const std::string errorPathString = options.errorOutputApart ? errorPath_.string() : std::string();
     const auto limitOf = [](const std::optional<rlim_t>& limit) {
         return limit ? std::optional<rlimit>(rlimit{*limit, *limit}) : std::nullopt;
     };
@@ -221,7 +225,12 @@ void TerminalSession::start(const SessionOptions& options) {
         close(execReport[0]);
         resetSignals();
         int failure = 0;
-        if (login_tty(slave_) != 0 || chdir(workDirString.c_str()) != 0 ||
+        const auto errorApart = [&] {
+            if (errorPathString.empty()) return true;
+            const int fd = open(errorPathString.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            return fd >= 0 && dup2(fd, STDERR_FILENO) == STDERR_FILENO && close(fd) == 0;
+        };
+        if (login_tty(slave_) != 0 || !errorApart() || chdir(workDirString.c_str()) != 0 ||
             (fileSizeLimit && setrlimit(RLIMIT_FSIZE, &*fileSizeLimit) != 0) ||
             (addressSpaceLimit && setrlimit(RLIMIT_AS, &*addressSpaceLimit) != 0)) {
             failure = errno;

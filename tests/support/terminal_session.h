@@ -68,6 +68,10 @@ struct SessionOptions {
     std::optional<rlim_t> fileSizeLimit{};
     // The largest address space of the program (RLIMIT_AS), in bytes.
     std::optional<rlim_t> addressSpaceLimit{};
+    // The program's standard error goes to a file of the session, read by
+    // errorOutput(), instead of the terminal: for tests of the picture that
+    // what the program tells on standard error after its end would move.
+    bool errorOutputApart = false;
 };
 
 // Whether two terminal modes are the same, field by field, and a readable
@@ -146,6 +150,8 @@ public:
 
     // Every byte the program wrote to the terminal.
     const std::string& output() const { return output_; }
+    // What the program wrote to its standard error when it went apart.
+    std::string errorOutput() const;
 
 private:
     static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
@@ -162,6 +168,7 @@ private:
     int paletteIndex(const VTermColor& color, bool background) const;
 
     std::filesystem::path workDir_;
+    std::filesystem::path errorPath_;  // beside the work directory
     int rows_ = 25;
     int cols_ = 80;
     int master_ = -1;

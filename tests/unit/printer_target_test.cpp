@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -108,17 +111,18 @@ protected:
 
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    static std::unique_ptr<PrinterPort> fileAt(const std::filesystem::path& path)
+    std::unique_ptr<PrinterPort> fileAt(const std::filesystem::path& path)
     {
-        return makePrinterPort(path.c_str(), shortTimeout);
+        return makePrinterPort(path.c_str(), shortTimeout, PrinterWait{}, notes_);
     }
 
-    static std::unique_ptr<PrinterPort> command(const std::string& line)
+    std::unique_ptr<PrinterPort> command(const std::string& line)
     {
-        return makePrinterPort(("|" + line).c_str(), shortTimeout);
+        return makePrinterPort(("|" + line).c_str(), shortTimeout, PrinterWait{}, notes_);
     }
 
     std::filesystem::path dir_;
+    PrinterNotes notes_;
 };
 
 TEST_F(PrinterTargetTest, FileIsCreatedAtTheFirstByteOfAReportAndNotBefore)
@@ -172,8 +176,8 @@ TEST_F(PrinterTargetTest, UnsetOrEmptySettingPrintsToPaybackPrnInTheCurrentDirec
 {
     const auto home = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    const std::uint8_t unset = printReport(*makePrinterPort(nullptr, shortTimeout), "one ");
-    const std::uint8_t empty = printReport(*makePrinterPort("", shortTimeout), "two");
+    const std::uint8_t unset = printReport(*makePrinterPort(nullptr, shortTimeout, PrinterWait{}, notes_), "one ");
+    const std::uint8_t empty = printReport(*makePrinterPort("", shortTimeout, PrinterWait{}, notes_), "two");
     std::filesystem::current_path(home);
 
     EXPECT_EQ(unset, 0);
@@ -224,6 +228,36 @@ TEST_F(PrinterTargetTest, FifoWhoseReaderNeverReadsIsTimeOutWithTheBytesBeforeKe
     const ssize_t got = ::read(reader, arrived.data(), arrived.size());
     ::close(reader);
     EXPECT_EQ(static_cast<std::size_t>(got), sent.accepted);
+}
+
+TEST_F(PrinterTargetTest, FifoReaderThatKeepsTakingBytesIsNeverTimedOut)
+{
+    const auto path = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // 200 bytes every 50 ms: a page of the pipe is emptied only every second,
+    // five time-outs, yet some bytes are taken in every time-out.
+    std::string arrived;
+    std::atomic<bool> done{false};
+    std::thread slowReader([&] {
+        char chunk[200];
+        while (!done) {
+            const ssize_t got = ::read(reader, chunk, sizeof chunk);
+            if (got > 0) arrived.append(chunk, static_cast<std::size_t>(got));
+            ::poll(nullptr, 0, 50);
+        }
+        for (ssize_t got; (got = ::read(reader, chunk, sizeof chunk)) > 0;) arrived.append(chunk, static_cast<std::size_t>(got));
+    });
+    const auto port = fileAt(path);
+    // More than the FIFO holds, by two pages.
+    const std::string bytes(65536 + 8000, 'S');
+    const std::uint8_t status = printReport(*port, bytes);
+    done = true;
+    slowReader.join();
+    ::close(reader);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(arrived.size(), bytes.size());
 }
 
 TEST_F(PrinterTargetTest, FileSizeLimitReachedMidReportIsOutOfPaperWithTheBytesBeforeKept)
@@ -340,6 +374,174 @@ TEST_F(PrinterTargetTest, DestroyingThePortEndsAnUnfinishedCommand)
         port.reset();
         EXPECT_FALSE(processExists(commandPid));
     }
+}
+
+// A wait that hears a break after a number of its rounds, and counts the
+// pictures it was asked to show.
+struct ListeningWait {
+    int roundsBeforeBreak = 3;
+    int rounds = 0;
+    int pictures = 0;
+
+    PrinterWait wait()
+    {
+        return PrinterWait(-1, [this] { return ++rounds > roundsBeforeBreak; }, [this] { ++pictures; });
+    }
+};
+
+constexpr std::chrono::milliseconds longTimeout = 30s;
+
+TEST_F(PrinterTargetTest, ByteNotTakenIsGivenUpAtABreakWithThePictureShownFirst)
+{
+    ListeningWait listening;
+    const auto port = makePrinterPort("|sleep 30", longTimeout, listening.wait(), notes_);
+    const SendResult sent = sendAll(*port, std::string(70000, 'N'));
+    EXPECT_EQ(sent.status, printer_status::timeOut);
+    EXPECT_GT(listening.rounds, listening.roundsBeforeBreak);
+    EXPECT_EQ(listening.pictures, 1);
+    EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::none) << "a break is no fault of the printer";
+}
+
+TEST_F(PrinterTargetTest, LockHeldByAnotherIsGivenUpAtABreak)
+{
+    const auto path = dir_ / "locked.prn";
+    const int other = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    ListeningWait listening;
+    const auto port = makePrinterPort(path.c_str(), longTimeout, listening.wait(), notes_);
+    EXPECT_EQ(port->sendByte('A'), printer_status::timeOut);
+    EXPECT_EQ(listening.pictures, 1);
+    ::close(other);
+    EXPECT_EQ(readFile(path), "");
+
+    // Free again: the next report takes the lock at once and waits for nothing.
+    EXPECT_EQ(printReport(*port, "B"), 0);
+    EXPECT_EQ(readFile(path), "B");
+    EXPECT_EQ(listening.pictures, 1);
+}
+
+TEST_F(PrinterTargetTest, LockHeldForTheTimeOutIsATimeOut)
+{
+    const auto path = dir_ / "locked.prn";
+    const int other = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_EQ(fileAt(path)->sendByte('A'), printer_status::timeOut);
+    EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::stillLocked);
+    ::close(other);
+}
+
+TEST_F(PrinterTargetTest, ReportHoldsTheFilesLockUntilItsEnd)
+{
+    const auto path = dir_ / "report.prn";
+    const auto port = fileAt(path);
+    EXPECT_EQ(port->sendByte('A'), 0);
+    const int other = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(port->endReport(), 0);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+}
+
+TEST_F(PrinterTargetTest, CommandThatHasReadEverythingIsWaitedForBeyondTheTimeOut)
+{
+    // The time-out is 200 ms.
+    EXPECT_EQ(printReport(*command("cat >/dev/null; sleep 1"), "HOLA\r\n"), 0);
+    EXPECT_EQ(notes_.reportsPrinted, 1);
+}
+
+TEST_F(PrinterTargetTest, BreakWhileACommandFinishesLeavesItRunning)
+{
+    const auto pidFile = dir_ / "pid";
+    ListeningWait listening;
+    auto port = makePrinterPort(("|echo $$ > " + quoted(pidFile) + "; cat >/dev/null; exec sleep 30").c_str(),
+                                longTimeout, listening.wait(), notes_);
+    EXPECT_EQ(sendAll(*port, "HOLA\r\n").status, 0);
+    listening.roundsBeforeBreak = listening.rounds + 40;
+    EXPECT_EQ(port->endReport(), printer_status::timeOut);
+    port.reset();
+    EXPECT_TRUE(notes_.leftRunning);
+    const pid_t commandPid = static_cast<pid_t>(std::stol(readFile(pidFile)));
+    EXPECT_TRUE(processExists(commandPid));
+    ::kill(commandPid, SIGKILL);
+}
+
+TEST_F(PrinterTargetTest, CommandsStandardErrorIsKeptForTheNotes)
+{
+    EXPECT_EQ(printReport(*command("cat >/dev/null; echo uno >&2"), "x"), 0);
+    EXPECT_EQ(printReport(*command("echo dos >&2; cat >/dev/null; exit 4"), "y"), printer_status::ioError);
+    EXPECT_EQ(notes_.commandWords, "uno\ndos\n");
+    EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::failed);
+    EXPECT_EQ(notes_.exitStatus, 4);
+}
+
+TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
+{
+    using Trouble = PrinterNotes::Trouble;
+    struct Case {
+        const char* name;
+        PrinterNotes notes;
+        std::string text;
+    };
+    const auto notesOf = [](std::string target, int reports, Trouble trouble, int error = 0) {
+        PrinterNotes notes;
+        notes.target = std::move(target);
+        notes.timeout = std::chrono::milliseconds(30000);
+        notes.reportsPrinted = reports;
+        notes.trouble = trouble;
+        notes.error = error;
+        return notes;
+    };
+    PrinterNotes failed = notesOf("|lp", 1, Trouble::failed);
+    failed.exitStatus = 1;
+    failed.addCommandWords("lp: Error - No default destination.", 35);
+    PrinterNotes killed = notesOf("|lp", 0, Trouble::stoppedReading);
+    killed.exitSignal = SIGKILL;
+    PrinterNotes left = notesOf("|mail x", 0, Trouble::none);
+    left.leftRunning = true;
+    PrinterNotes halfSecond = notesOf("p.prn", 0, Trouble::stillLocked);
+    halfSecond.timeout = std::chrono::milliseconds(500);
+    const Case cases[] = {
+        {"nothing printed", notesOf("payback.prn", 0, Trouble::none), ""},
+        {"one report", notesOf("payback.prn", 1, Trouble::none), "payback: 1 informe agregado a payback.prn\n"},
+        {"two reports", notesOf("payback.prn", 2, Trouble::none), "payback: 2 informes agregados a payback.prn\n"},
+        {"two to a command", notesOf("|lp", 2, Trouble::none), "payback: 2 informes enviados a |lp\n"},
+        {"cannot open", notesOf("/x/y.prn", 0, Trouble::cannotOpen, ENOENT),
+         "payback: no se puede abrir la impresora /x/y.prn: No such file or directory\n"},
+        {"locked", halfSecond, "payback: la impresora p.prn siguió bloqueada por otro proceso durante 0.5 s\n"},
+        {"write failed", notesOf("/dev/full", 0, Trouble::writeFailed, ENOSPC),
+         "payback: error al escribir en la impresora /dev/full: No space left on device\n"},
+        {"nothing taken", notesOf("|sleep 60", 0, Trouble::nothingTaken),
+         "payback: la orden de impresión |sleep 60 no tomó ningún byte durante 30 s\n"},
+        {"cannot start", notesOf("|lp", 0, Trouble::cannotStart, EMFILE),
+         "payback: no se puede iniciar la orden de impresión |lp: Too many open files\n"},
+        {"failed with words", failed,
+         "payback: 1 informe enviado a |lp\n"
+         "payback: la orden de impresión |lp terminó con el estado 1\n"
+         "payback: la orden de impresión |lp escribió:\n"
+         "lp: Error - No default destination.\n"},
+        {"killed", killed,
+         "payback: la orden de impresión |lp terminó por la señal 9 (Killed) antes de leer todo el informe\n"},
+        {"left running", left, "payback: la orden de impresión |mail x tiene el informe completo y sigue en marcha\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(printerNotesText(c.notes), c.text);
+    }
+}
+
+TEST(PrinterNotesText, KeepsAtMostFourKilobytesOfTheCommandsWords)
+{
+    PrinterNotes notes;
+    notes.target = "|lp";
+    const std::string words(3000, 'w');
+    notes.addCommandWords(words.data(), words.size());
+    notes.addCommandWords(words.data(), words.size());
+    EXPECT_EQ(notes.commandWords.size(), PrinterNotes::wordsLimit);
+    EXPECT_TRUE(notes.commandWordsCut);
+    EXPECT_TRUE(printerNotesText(notes).ends_with(std::string(10, 'w') + "\npayback: (recortado a 4096 bytes)\n"));
 }
 
 }  // namespace

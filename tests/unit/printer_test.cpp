@@ -92,4 +92,20 @@ TEST_F(PrinterFixture, BreakStopsTheNextWriteBeforeAnyByte) {
     EXPECT_EQ(port.bytes, "a\r\n");
 }
 
+TEST_F(PrinterFixture, AByteNotTakenAtABreakEndsByTheBreakNotByTheFault) {
+    // The port gives up its wait for the printer when the break comes.
+    port.failAtByte = 2;
+    port.failStatus = printer_status::timeOut;
+    printer.writeText("ab", 1);
+    control.breakRequested = true;
+    EXPECT_THROW(printer.endLine(2), ProgramEnd);
+    EXPECT_EQ(port.bytes, "ab");
+}
+
+TEST_F(PrinterFixture, ABreakAtTheReportsEndEndsByTheBreak) {
+    port.endStatus = printer_status::timeOut;
+    control.breakRequested = true;
+    EXPECT_THROW(printer.endReport(1270), ProgramEnd);
+}
+
 }  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// What the printer target did in a run, told on standard error once the
+// terminal has been given back: the screen's error report names only the
+// error, these notes say which target and why.
+struct PrinterNotes {
+    // Why printing stopped, when it did.
+    enum class Trouble {
+        none,
+        cannotOpen,       // the file or device: `error`
+        stillLocked,      // another run held the file's lock for the time-out
+        writeFailed,      // a write or the close: `error`
+        nothingTaken,     // the target took no byte for the time-out
+        cannotStart,      // the command could not be started: `error`
+        stoppedReading,   // the command ended before it had read the report
+        failed,           // the command read the report and ended in failure
+    };
+
+    // The printer as the user named it: a path, or "|command".
+    std::string target;
+    std::chrono::milliseconds timeout{};
+    int reportsPrinted = 0;
+
+    Trouble trouble = Trouble::none;
+    int error = 0;
+    // How a command ended, when it was waited for: its exit status, or the
+    // signal that ended it.
+    std::optional<int> exitStatus;
+    std::optional<int> exitSignal;
+    // The command had taken the whole report when the break came, and was
+    // left to finish on its own.
+    bool leftRunning = false;
+
+    // What the commands wrote to their standard error, up to `wordsLimit`.
+    std::string commandWords;
+    bool commandWordsCut = false;
+    static constexpr std::size_t wordsLimit = 4096;
+
+    // Keeps what a command wrote, as much as the limit allows.
+    void addCommandWords(const char* bytes, std::size_t count);
+};
+
+// The notes as lines of text, UTF-8; empty when there is nothing to tell.
+std::string printerNotesText(const PrinterNotes& notes);
+
+// Writes the notes to standard error, without accents outside a UTF-8
+// locale. When standard error is the terminal that shows the screen
+// (`screenFd`, -1 for none), they go on the lines below the last picture.
+void writePrinterNotes(const PrinterNotes& notes, bool utf8, int screenFd);
