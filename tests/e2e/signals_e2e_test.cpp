@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue_pictures.h"
-#include "terminal_session.h"
+#include "dialogue_screens.h"
 
 namespace e2e {
 namespace {
@@ -34,11 +33,6 @@ const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
 // input it keeps the unfinished last line too.
 const std::string slowPrinter =
     R"(|{ while IFS= read -r l; do printf '%s\n' "$l"; sleep 0.01; done; printf '%s' "$l"; } > out.prn)";
-
-testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
-                                        std::string_view what) {
-    return session.waitFor([&] { return session.lineText(line).starts_with(start); }, what);
-}
 
 testing::AssertionResult atFirstPrompt(TerminalSession& session) {
     return lineStartsWith(session, installationCostLine, firstPromptStart, "the first prompt");

@@ -32,6 +32,11 @@ testing::AssertionResult waitForScreen(TerminalSession& session, const Screen& e
     return failure << reached.message();
 }
 
+testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
+                                        std::string_view what, std::chrono::milliseconds timeout) {
+    return session.waitFor([&] { return session.lineText(line).starts_with(start); }, what, timeout);
+}
+
 testing::AssertionResult cellsAre(const TerminalSession& session, int line, int first, int last,
                                   const CellColors& colors) {
     for (int col = first; col <= last; ++col) {

@@ -20,6 +20,9 @@ testing::AssertionResult screenIs(const TerminalSession& session, const Screen& 
 // differ and where the cursor is, then shows the screen.
 testing::AssertionResult waitForScreen(TerminalSession& session, const Screen& expected, CursorState cursor,
                                        std::string_view what);
+// Waits until the line, as shown (trailing blanks too), begins with the text.
+testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
+                                        std::string_view what, std::chrono::milliseconds timeout = 10s);
 // Whether the cells from column `first` to `last` of a line show these colours.
 testing::AssertionResult cellsAre(const TerminalSession& session, int line, int first, int last,
                                   const CellColors& colors);
