@@ -65,10 +65,12 @@ run_google_benchmark() {
   run_google_benchmark number_text_bench
   run_google_benchmark number_scan_bench
   run_google_benchmark results_table_bench
+  run_google_benchmark break_look_bench
 
   text="$results/number_text_bench.csv"
   scan="$results/number_scan_bench.csv"
   table="$results/results_table_bench.csv"
+  look="$results/break_look_bench.csv"
   echo "== Number text and scanning: medians of 5 repetitions, CPU time"
   ratio_line "formatNumber / to_chars (16 digits)" "$(median_ns "$text" formatNumberBench)" \
     "$(median_ns "$text" toCharsBench)" "<=" 1.5
@@ -82,6 +84,8 @@ run_google_benchmark() {
   done
   awk -v t="$(median_ns "$table" BM_Table101Rows)" 'BEGIN { printf "  %-44s %7.1f us per table\n", "emitResultsTable, 101 rows, discarding device", t / 1000 }'
   awk -v t="$(median_ns "$table" BM_Table12Rows)" 'BEGIN { printf "  %-44s %7.1f us per table\n", "emitResultsTable, 12 rows, discarding device", t / 1000 }'
+  ratio_line "101 rows looking for the break key / not" "$(median_ns "$look" BM_Table101RowsLookingForTheBreak)" \
+    "$(median_ns "$look" BM_Table101Rows)"
   echo
 
   echo "== The program in an 80x25 pseudo-terminal"

@@ -34,4 +34,9 @@ public:
     virtual bool keyPending() = 0;
     // Drops every key typed and not yet read.
     virtual void discardTypeAhead() = 0;
+    // Looks, without waiting, for the break key among the keys typed so far
+    // and raises the break if it is there; the keys before it stay queued.
+    // Called at every point where a break is acted on, so it may look less
+    // often than it is called.
+    virtual void lookForBreak() = 0;
 };

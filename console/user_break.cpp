@@ -3,6 +3,7 @@
 #include "console/program_end.h"
 
 void endIfBreakRequested(BreakFlag& breakFlag, Keyboard& keyboard) {
+    keyboard.lookForBreak();
     if (breakFlag.requested()) {
         breakFlag.clear();
         keyboard.discardTypeAhead();

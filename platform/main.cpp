@@ -15,6 +15,7 @@
 #include "platform/printer_timeout.h"
 #include "platform/printer_wait.h"
 #include "platform/signals.h"
+#include "platform/start_up_wait.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
@@ -166,13 +167,15 @@ std::optional<Settings> readSettings() {
     return settings;
 }
 
-// A terminal smaller than the screen is refused with one line.
+// A terminal smaller than the screen is refused with one line, unless the
+// keys come from it too: then the display shows a notice and waits for the
+// window to grow. (0x0, a terminal that does not know its size, is smaller.)
 bool windowIsLargeEnough(bool outputIsTerminal) {
-    if (!outputIsTerminal) {
+    if (!outputIsTerminal || isatty(STDIN_FILENO) == 1) {
         return true;
     }
     const std::optional<TerminalSize> size = terminalSize(STDOUT_FILENO);
-    if (!size || (size->columns >= TerminalDisplay::neededColumns && size->lines >= TerminalDisplay::neededLines)) {
+    if (!size || fitsPicture(*size)) {
         return true;
     }
     note("payback: la terminal debe tener al menos " + std::to_string(TerminalDisplay::neededColumns) + "x" +
@@ -203,13 +206,26 @@ struct Devices {
           printer(*port, console),
           faults(console) {
         if (auto* terminal = dynamic_cast<TerminalDisplay*>(display.get())) {
-            keyboard.setWakeHandler([terminal] { terminal->followResize(); });
+            keyboard.setWakeHandler([terminal, typing = &keyboard] {
+                if (signals::takeContinueNotice()) {
+                    typing->resumeModes();
+                    terminal->resumeAfterStop();
+                }
+                if (signals::takeResizeRequest()) {
+                    terminal->followResize();
+                }
+            });
         }
     }
 
-    // The printer's waits hear the break and first show the screen as it stands.
+    // The printer's waits hear the break, the break key included (looked for
+    // at once, in what was typed), and first show the screen as it stands.
     PrinterWait printerWait() {
-        return PrinterWait(signals::wakeDescriptor(), [] { return breakFlag.requested(); },
+        return PrinterWait(signals::wakeDescriptor(),
+                           [this] {
+                               keyboard.lookForBreakNow();
+                               return breakFlag.requested();
+                           },
                            [this] { display->show(console.cells(), console.position(), console.cursorShown()); });
     }
 
@@ -265,6 +281,13 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     } catch (const TerminalUnavailable& failure) {
         devices.reset();
         note(std::string("payback: ") + failure.what());
+        return startOrEndFailureStatus;
+    }
+    // A window too small at start: the notice until it grows, or the user
+    // gives up.
+    if (auto* terminal = dynamic_cast<TerminalDisplay*>(devices->display.get());
+        terminal != nullptr && !terminal->fitsPicture() && !waitForRoom(*terminal, devices->keyboard, breakFlag)) {
+        devices.reset();
         return startOrEndFailureStatus;
     }
     return std::nullopt;

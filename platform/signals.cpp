@@ -14,6 +14,7 @@ namespace {
 
 BreakFlag* breakFlag = nullptr;
 volatile std::sig_atomic_t resizeRequested = 0;
+volatile std::sig_atomic_t continueNoticed = 0;
 int wakePipe[2] = {-1, -1};
 
 struct SavedTerminal {
@@ -45,6 +46,11 @@ extern "C" void onBreakSignal(int) {
 
 extern "C" void onResizeSignal(int) {
     resizeRequested = 1;
+    wake();
+}
+
+extern "C" void onContinueSignal(int) {
+    continueNoticed = 1;
     wake();
 }
 
@@ -150,6 +156,7 @@ void setUp(BreakFlag& flag) {
         setHandlerUnlessIgnored(signalNumber, onBreakSignal, SA_RESTART);
     }
     setHandler(SIGWINCH, onResizeSignal, SA_RESTART);
+    setHandler(SIGCONT, onContinueSignal, SA_RESTART);
     setHandler(SIGPIPE, SIG_IGN, 0);
     setHandler(SIGXFSZ, SIG_IGN, 0);
     setHandler(SIGCHLD, SIG_DFL, 0);
@@ -189,6 +196,14 @@ bool takeResizeRequest() {
         return false;
     }
     resizeRequested = 0;
+    return true;
+}
+
+bool takeContinueNotice() {
+    if (continueNoticed == 0) {
+        return false;
+    }
+    continueNoticed = 0;
     return true;
 }
 

@@ -5,15 +5,16 @@
 class BreakFlag;
 
 // The signals of a terminal program. A break signal (SIGINT, SIGQUIT, SIGTERM,
-// SIGHUP) sets the break flag; a resize (SIGWINCH) is noted; both wake the
-// keyboard's wait through a pipe. Any other signal that would end the process
-// gives the terminal back first, then ends it as it would have.
+// SIGHUP) sets the break flag; a resize (SIGWINCH) and a continue (SIGCONT)
+// are noted; all wake the keyboard's wait through a pipe. Any other signal
+// that would end the process gives the terminal back first, then ends it as
+// it would have.
 namespace signals {
 
 // All of the program's signal handling, set up once at start:
 // - the break signals, except one that the caller left ignored (nohup, a
 //   background job of a shell without job control): that stays ignored;
-// - a resize;
+// - a resize, and a continue after a stop;
 // - SIGPIPE and SIGXFSZ ignored, so that a printer command that ends early, a
 //   closed output or a file size limit is a failing write and not the end;
 // - SIGCHLD at its default, so that a printer command's status can be waited
@@ -37,6 +38,9 @@ void drainWake();
 
 // Whether the terminal was resized since the last call.
 bool takeResizeRequest();
+// Whether the program was continued (SIGCONT) since the last call, after a
+// stop in which the shell had the terminal.
+bool takeContinueNotice();
 
 // The modes of a terminal as found at start, given back if the program dies
 // of a signal. Up to two terminals (the keyboard's and the screen's).

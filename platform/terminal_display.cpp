@@ -1,9 +1,11 @@
 #include "platform/terminal_display.h"
 
+#include "platform/colour_plan.h"
 #include "platform/cp437.h"
 #include "platform/signals.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <langinfo.h>
@@ -23,18 +25,6 @@
 static_assert(sizeof(attr_t) <= sizeof(unsigned));
 
 namespace {
-
-// The PC colours 0 to 7 in the terminal's numbering.
-constexpr short terminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-constexpr int brightColours = 8;
-constexpr int backgrounds = 8;
-// Light grey on black, the combination that may have to use pair 0.
-constexpr int lightGreyOnBlack = 7;
-
-int foregroundOf(std::uint8_t attribute) { return attribute & 0x0F; }
-int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
-bool blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
 
 // tputs writes through a function of one character; this one collects them.
 std::string* collected = nullptr;
@@ -67,15 +57,59 @@ void writeAll(int fd, const std::string& text) {
 
 std::optional<TerminalSize> terminalSize(int fd) {
     winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0) {
         return std::nullopt;
     }
+    // A terminal that does not know its size (a serial line) says 0x0.
     return TerminalSize{size.ws_row, size.ws_col};
 }
 
+bool fitsPicture(const TerminalSize& size) {
+    return size.lines >= TerminalDisplay::neededLines && size.columns >= TerminalDisplay::neededColumns;
+}
+
+namespace {
+
+// The one line that stands in for the picture while the window is too small.
+std::string sizeNotice(const TerminalSize& size) {
+    return "payback necesita " + std::to_string(TerminalDisplay::neededColumns) + "x" +
+           std::to_string(TerminalDisplay::neededLines) + "; la terminal tiene " + std::to_string(size.columns) +
+           "x" + std::to_string(size.lines) + ". Ctrl+\\ para salir";
+}
+
+// Refuses, before anything is sent to the terminal, a type that the terminal
+// database does not know or that cannot place the cursor (such as "dumb"):
+// the picture could not be shown on it.
+void requireCursorAddressing(int fd) {
+    const char* type = std::getenv("TERM");
+    const std::string named = std::string("(TERM=") + (type != nullptr ? type : "") + ")";
+    TERMINAL* const before = cur_term;
+    int status = 0;
+    if (setupterm(nullptr, fd, &status) != OK) {
+        set_curterm(before);
+        throw TerminalUnavailable("no se puede usar la terminal " + named);
+    }
+    const char* const moveTo = tigetstr("cup");
+    const bool addressable = moveTo != nullptr && moveTo != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    set_curterm(before);
+    if (!addressable) {
+        throw TerminalUnavailable("la terminal " + named + " no puede colocar el cursor");
+    }
+}
+
+}  // namespace
+
 TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const termios& foundModes)
     : output_(output), fd_(fileno(output)), foundModes_(foundModes) {
+    // The size comes from the terminal, never from LINES and COLUMNS, which
+    // may be stale or exported by a script for another window.
+    use_env(FALSE);
+    use_tioctl(TRUE);
+    requireCursorAddressing(fd_);
     signals::rememberTerminalModes(fd_, foundModes_);
+    termios modesBefore;
+    const bool haveModesBefore = tcgetattr(fd_, &modesBefore) == 0;
     screen_ = newterm(nullptr, output_, input);
     if (screen_ == nullptr) {
         const char* type = std::getenv("TERM");
@@ -86,10 +120,16 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
 
     // ncurses took the modes it found as the ones to give back; those may
     // already be the keyboard's. Make them the terminal's own, and the
-    // present ones (the keyboard's, with ncurses' output settings) the
-    // program's, which ncurses also returns to after a suspension.
+    // keyboard's with ncurses' output settings the program's, which ncurses
+    // also returns to after a suspension. (newterm also turns the signal
+    // keys on again, which the keyboard wants off.)
     termios programModes;
     if (tcgetattr(fd_, &programModes) == 0) {
+        if (haveModesBefore) {
+            const tcflag_t outputSettings = programModes.c_oflag;
+            programModes = modesBefore;
+            programModes.c_oflag = outputSettings;
+        }
         tcsetattr(fd_, TCSANOW, &foundModes_);
         def_shell_mode();
         tcsetattr(fd_, TCSANOW, &programModes);
@@ -102,13 +142,15 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     setUpColours();
     curs_set(0);
-    keepMainScreen();
-    if (auto size = terminalSize(fd_)) {
-        size_ = *size;
+    size_ = terminalSize(fd_).value_or(TerminalSize{LINES, COLS});
+    tooSmall_ = !::fitsPicture(size_);
+    // While the window is too small at start, the notice stands on the
+    // alternate screen, which a user who gives up gets back from as it was.
+    if (tooSmall_) {
+        mainScreenPending_ = true;
     } else {
-        size_ = TerminalSize{LINES, COLS};
+        keepMainScreen();
     }
-    tooSmall_ = size_.lines < neededLines || size_.columns < neededColumns;
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -124,81 +166,36 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 void TerminalDisplay::setUpColours() {
-    // Without colours: bright as bold, a light background as reverse video.
-    for (int attribute = 0; attribute < 256; ++attribute) {
-        const auto byte = static_cast<std::uint8_t>(attribute);
-        CellStyle style;
-        if (foregroundOf(byte) >= brightColours) {
-            style.attributes |= A_BOLD;
-        }
-        if (backgroundOf(byte) != 0 && (foregroundOf(byte) & 0x07) == 0) {
-            style.attributes |= A_REVERSE;
-        }
-        if (blinks(byte)) {
-            style.attributes |= A_BLINK;
-        }
-        styles_[attribute] = style;
+    // NO_COLOR set to anything asks for no colours (https://no-color.org).
+    const char* noColour = std::getenv("NO_COLOR");
+    const bool colourWanted = noColour == nullptr || noColour[0] == '\0';
+    colour_plan::ColourPlan plan = colour_plan::planColours(0, 0);
+    if (colourWanted && has_colors() && start_color() != ERR) {
+        plan = colour_plan::planColours(COLORS, COLOR_PAIRS);
     }
-    if (!has_colors() || start_color() == ERR) {
-        return;
-    }
-    // Every cell gets its colours from a pair of its own; pair 0 (the
-    // terminal's default colours) is never used for cells. Telling ncurses
-    // that the default colours exist also keeps endwin from clearing the
-    // bottom line to paint it in them, which would take the last picture's
-    // line 25 away.
-    use_default_colors();
-    const int usablePairs = COLOR_PAIRS - 1;
-    // Sixteen foregrounds where the terminal has the bright colours; with
-    // eight, a bright foreground is its dark colour in bold.
-    const bool sixteen = COLORS >= 16 && usablePairs >= 16 * backgrounds - 1;
-    const int foregrounds = sixteen ? 16 : 8;
-    const int combinations = foregrounds * backgrounds;
-    if (usablePairs < combinations - 1) {
-        return;
-    }
-    // With one pair too few (8 colours and 64 pairs, as xterm and the Linux
-    // console have), light grey on black is black on light grey reversed.
-    const bool oneShort = usablePairs == combinations - 1;
-    const int reversedCombination = lightGreyOnBlack * foregrounds;  // black on light grey
-    auto pairOf = [&](int combination) {
-        if (oneShort && combination == lightGreyOnBlack) {
-            combination = reversedCombination;
-        }
-        return oneShort && combination > lightGreyOnBlack ? combination : combination + 1;
-    };
-    for (int background = 0; background < backgrounds; ++background) {
-        for (int foreground = 0; foreground < foregrounds; ++foreground) {
-            const int combination = background * foregrounds + foreground;
-            if (oneShort && combination == lightGreyOnBlack) {
-                continue;
-            }
-            const int colour = terminalColour[foreground % 8] + (foreground >= 8 ? 8 : 0);
-            init_pair(static_cast<short>(pairOf(combination)), static_cast<short>(colour),
-                      terminalColour[background]);
+    if (plan.palette != colour_plan::Palette::monochrome) {
+        // Telling ncurses that the default colours exist keeps endwin from
+        // clearing the bottom line to paint it in them, which would take the
+        // last picture's line 25 away.
+        use_default_colors();
+        for (const colour_plan::PairDefinition& definition : plan.pairs) {
+            init_pair(definition.pair, definition.foreground, definition.background);
         }
     }
-    for (int attribute = 0; attribute < 256; ++attribute) {
-        const auto byte = static_cast<std::uint8_t>(attribute);
-        int foreground = foregroundOf(byte);
-        CellStyle style;
-        if (!sixteen && foreground >= brightColours) {
-            style.attributes |= A_BOLD;
-            foreground -= brightColours;
-        }
-        if (blinks(byte)) {
-            style.attributes |= A_BLINK;
-        }
-        const int combination = backgroundOf(byte) * foregrounds + foreground;
-        if (oneShort && combination == lightGreyOnBlack) {
-            style.attributes |= A_REVERSE;
-        }
-        style.pair = static_cast<short>(pairOf(combination));
-        styles_[attribute] = style;
+    for (std::size_t attribute = 0; attribute < styles_.size(); ++attribute) {
+        const colour_plan::CellStyle& planned = plan.styles[attribute];
+        CellStyle& style = styles_[attribute];
+        style.pair = planned.pair;
+        attr_t attributes = A_NORMAL;
+        if (planned.bold) attributes |= A_BOLD;
+        if (planned.reverse) attributes |= A_REVERSE;
+        if (planned.blink) attributes |= A_BLINK;
+        style.attributes = static_cast<unsigned>(attributes);
     }
 }
 
 void TerminalDisplay::keepMainScreen() {
+    mainScreenPending_ = false;
     // ncurses has switched to the alternate screen, which the terminal would
     // wipe at the end together with the program's last picture. Go back to
     // the terminal's own screen, cleared as ncurses believes it is, and never
@@ -231,9 +228,6 @@ void TerminalDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, boo
 }
 
 void TerminalDisplay::takePicture(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
-    if (signals::takeResizeRequest()) {
-        adoptTerminalSize();
-    }
     wanted_ = cells;
     wantedCursor_ = cursor;
     wantedCursorVisible_ = cursorVisible;
@@ -241,10 +235,27 @@ void TerminalDisplay::takePicture(const ScreenBuffer& cells, ScreenPosition curs
 }
 
 void TerminalDisplay::followResize() {
-    if (!finished_ && signals::takeResizeRequest()) {
+    if (!finished_) {
         adoptTerminalSize();
         paint();
     }
+}
+
+void TerminalDisplay::resumeAfterStop() {
+    if (finished_) {
+        return;
+    }
+    // The shell has set its own modes and written its lines over the
+    // picture: the program's modes again, and the whole picture anew, in the
+    // size the window has now.
+    reset_prog_mode();
+    adoptTerminalSize();
+    // ncurses believes the cursor is still as it left it.
+    std::string cursorMode;
+    appendCapability(cursorMode, cursorShown_ ? cursor_normal : cursor_invisible);
+    std::fflush(output_);
+    writeAll(fd_, cursorMode);
+    paint();
 }
 
 void TerminalDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
@@ -268,20 +279,27 @@ void TerminalDisplay::adoptTerminalSize() {
         return;
     }
     size_ = *size;
-    resizeterm(size_.lines, size_.columns);
-    tooSmall_ = size_.lines < neededLines || size_.columns < neededColumns;
+    if (size_.lines > 0 && size_.columns > 0) {
+        resizeterm(size_.lines, size_.columns);
+    }
+    tooSmall_ = !::fitsPicture(size_);
     // The terminal may have moved or dropped what it showed: draw it all anew.
     clearok(curscr, TRUE);
     drawnValid_ = false;
 }
 
 void TerminalDisplay::paint() {
-    if (!havePicture_) {
-        return;
-    }
     if (tooSmall_) {
         paintNotice();
         return;
+    }
+    if (!havePicture_) {
+        return;
+    }
+    if (mainScreenPending_) {
+        keepMainScreen();
+        clearok(curscr, TRUE);
+        drawnValid_ = false;
     }
     if (!drawnValid_) {
         werase(stdscr);
@@ -304,10 +322,14 @@ void TerminalDisplay::paint() {
     doupdate();
 }
 
+void TerminalDisplay::showNotice() {
+    if (tooSmall_) {
+        paintNotice();
+    }
+}
+
 void TerminalDisplay::paintNotice() {
-    const std::string notice = "payback necesita " + std::to_string(neededColumns) + "x" +
-                               std::to_string(neededLines) + "; la terminal tiene " +
-                               std::to_string(size_.columns) + "x" + std::to_string(size_.lines);
+    const std::string notice = sizeNotice(size_);
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(static_cast<int>(notice.size()), COLS));
     setCursorVisible(false);
@@ -342,19 +364,30 @@ void TerminalDisplay::setCursorVisible(bool visible) {
 
 void TerminalDisplay::giveBackTerminal() {
     endwin();
-    // endwin leaves the cursor on the terminal's bottom line; the console's
-    // position is where it belongs. Then a visible cursor and plain colours.
-    const int line = std::clamp(wantedCursor_.line, 1, std::max(1, size_.lines));
-    const int column = std::clamp(wantedCursor_.column, 1, std::max(1, size_.columns));
+    // The picture stays. What the shell writes next starts at column 1 of a
+    // fresh line below it: the line under the picture's last line, or, when
+    // the picture fills the window, the bottom line after a scroll by one.
+    const int windowLines = std::max(1, size_.lines);
+    const int lastLine = std::min(ScreenBuffer::lines, windowLines);
+    const bool scroll = lastLine == windowLines;
+    const int freshLine = scroll ? lastLine : lastLine + 1;
     std::string reset;
-    if (cursor_address != nullptr) {
-        appendCapability(reset, tiparm(cursor_address, line - 1, column - 1));
-    } else {
-        reset += "\033[" + std::to_string(line) + ";" + std::to_string(column) + "H";
-    }
-    appendCapability(reset, cursor_normal);
     appendCapability(reset, orig_pair);
     appendCapability(reset, exit_attribute_mode);
+    if (cursor_address != nullptr) {
+        appendCapability(reset, tiparm(cursor_address, freshLine - 1, 0));
+    } else {
+        reset += "\033[" + std::to_string(freshLine) + ";1H";
+    }
+    if (scroll) {
+        // In the terminal's own modes a line feed is a new line anyway.
+        if (scroll_forward != nullptr) {
+            appendCapability(reset, scroll_forward);
+        } else {
+            reset += "\n";
+        }
+    }
+    appendCapability(reset, cursor_normal);
     std::fflush(output_);
     writeAll(fd_, reset);
     tcsetattr(fd_, TCSANOW, &foundModes_);

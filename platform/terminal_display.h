@@ -17,10 +17,14 @@ struct TerminalSize {
     int columns = 0;
 };
 
-// The terminal's size as the kernel knows it, if it can tell.
+// The terminal's size as the kernel knows it, if it can tell; 0x0 for a
+// terminal that does not know its size.
 std::optional<TerminalSize> terminalSize(int fd);
+// Whether the 80x25 picture fits a window of that size.
+bool fitsPicture(const TerminalSize& size);
 
-// The terminal cannot be driven (its type is unknown to the terminal database).
+// The terminal cannot be driven: its type is unknown to the terminal
+// database, or it cannot place the cursor.
 class TerminalUnavailable : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -42,9 +46,16 @@ public:
     void show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) override;
     void finish(const ScreenBuffer& cells, ScreenPosition cursor) override;
 
-    // Follows a resize of the terminal, if one happened, redrawing the last
-    // picture (or a notice while the terminal is too small for it).
+    // Follows a resize of the terminal, redrawing the last picture (or the
+    // notice while the terminal is too small for it).
     void followResize();
+    // After the program was stopped and continued: the program's terminal
+    // modes again and the whole picture drawn anew.
+    void resumeAfterStop();
+    // Whether the window is big enough for the picture.
+    bool fitsPicture() const { return !tooSmall_; }
+    // Shows the notice if the window is too small for the picture.
+    void showNotice();
 
     static constexpr int neededLines = ScreenBuffer::lines;
     static constexpr int neededColumns = ScreenBuffer::columns;
@@ -85,4 +96,7 @@ private:
     bool tooSmall_ = false;
     TerminalSize size_;
     bool finished_ = false;
+    // The switch back to the terminal's own screen waits for a window that
+    // fits the picture.
+    bool mainScreenPending_ = false;
 };

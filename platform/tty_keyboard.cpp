@@ -8,32 +8,16 @@
 
 namespace {
 
-constexpr cc_t breakCharacter = 0x1C;  // Ctrl+\ .
-
 termios keyboardModes(termios modes) {
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    // The signal keys stay on for Ctrl+\ alone; a break does not flush the
-    // input, the program discards its type-ahead itself.
-    modes.c_lflag |= ISIG | NOFLSH;
+    // No echo, no line editing, and none of the terminal's signal keys: the
+    // break key (Ctrl+\) is read as a byte like any other key, so that it
+    // reaches this program alone and not the whole process group (a wrapper
+    // script included); Ctrl+C and Ctrl+Z are plain keys too.
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN | ISIG);
     // Enter arrives as CR, 8-bit bytes as they are, no flow control keys.
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    modes.c_cc[VQUIT] = breakCharacter;
-    modes.c_cc[VINTR] = _POSIX_VDISABLE;
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
-#ifdef VDSUSP
-    modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
-#endif
-#ifdef VLNEXT
-    modes.c_cc[VLNEXT] = _POSIX_VDISABLE;
-#endif
-#ifdef VDISCARD
-    modes.c_cc[VDISCARD] = _POSIX_VDISABLE;
-#endif
-#ifdef VSTATUS
-    modes.c_cc[VSTATUS] = _POSIX_VDISABLE;
-#endif
     return modes;
 }
 
@@ -76,30 +60,80 @@ std::optional<Key> TtyKeyboard::waitKey() {
             breakFlag_.request();
             return std::nullopt;
         }
-        pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-        const int ready = poll(watched, count, pollTimeout());
-        if (ready < 0) {
-            if (errno != EINTR) {
-                // A wait that cannot be made would only spin.
-                endOfInput_ = true;
-            }
-            continue;
+        waitOnce();
+    }
+}
+
+void TtyKeyboard::awaitInput() {
+    if (!endOfInput_) {
+        waitOnce();
+    }
+    if (endOfInput_) {
+        breakFlag_.request();
+    }
+}
+
+void TtyKeyboard::waitOnce() { serve(pollTimeout()); }
+
+void TtyKeyboard::serve(int timeoutMilliseconds) {
+    pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+    const int ready = poll(watched, count, timeoutMilliseconds);
+    if (ready < 0) {
+        if (errno != EINTR) {
+            // A wait that cannot be made would only spin.
+            endOfInput_ = true;
         }
-        if (ready == 0) {
-            expireEscapeIfDue();
-            continue;
-        }
-        if (count == 2 && watched[1].revents != 0) {
-            signals::drainWake();
-            if (wakeHandler_) {
-                wakeHandler_();
-            }
-        }
-        if (watched[0].revents != 0) {
-            // POLLHUP and POLLERR too: the read tells the end of the input.
-            readAvailable();
-        }
+        return;
+    }
+    if (ready == 0) {
+        expireEscapeIfDue();
+        return;
+    }
+    if (count == 2 && watched[1].revents != 0) {
+        takeWake();
+    }
+    if (watched[0].revents != 0) {
+        // POLLHUP and POLLERR too: the read tells the end of the input.
+        readAvailable();
+    }
+}
+
+void TtyKeyboard::lookForBreak() {
+    // Even the clock costs more than the write that asks: read it at every
+    // few asks only.
+    if (++asksSinceClock_ < asksPerClockRead) {
+        return;
+    }
+    asksSinceClock_ = 0;
+    if (std::chrono::steady_clock::now() < nextLook_) {
+        return;
+    }
+    lookForBreakNow();
+}
+
+void TtyKeyboard::lookForBreakNow() {
+    nextLook_ = std::chrono::steady_clock::now() + breakLookInterval;
+    expireEscapeIfDue();
+    if (!endOfInput_) {
+        serve(0);
+    }
+}
+
+void TtyKeyboard::takeWake() {
+    // The wake descriptor is readable: one read empties it of what a few
+    // signals wrote, without waiting; more wakes the next wait again.
+    char bytes[64];
+    [[maybe_unused]] const ssize_t drained = read(wakeFd_, bytes, sizeof bytes);
+    if (wakeHandler_) {
+        wakeHandler_();
+    }
+}
+
+void TtyKeyboard::resumeModes() {
+    if (modesChanged_) {
+        const termios modes = keyboardModes(*foundModes_);
+        tcsetattr(fd_, TCSANOW, &modes);
     }
 }
 

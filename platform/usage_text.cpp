@@ -16,17 +16,24 @@ combustible acumulado, hasta el primer año en que el ahorro alcanza al costo
 o hasta el año 100. El informe puede enviarse a la impresora, y se puede
 volver a calcular con otros valores.
 
-La pantalla es de 80 columnas por 25 líneas; la terminal debe tener al menos
-ese tamaño.
+La pantalla es de 80 columnas por 25 líneas. En una ventana más chica el
+programa lo avisa y espera a que se agrande (Ctrl+\ sale, con estado 1); sin
+teclado en la terminal, no arranca. Una terminal que no sabe su tamaño (0x0,
+como una línea serie) cuenta como chica: "stty rows 25 cols 80" se lo da. El
+tamaño se toma siempre de la terminal, nunca de LINES ni COLUMNS. Una
+terminal que no puede ubicar el cursor (TERM=dumb) no sirve. Con NO_COLOR no
+vacía no se usan colores (lo brillante va en negrita). Al terminar, la última
+pantalla queda y el cursor pasa a una línea nueva debajo de ella.
 
 Teclas:
   Enter           termina la línea escrita
   Retroceso       borra el último carácter (también Ctrl+H)
   Flecha izquierda  igual que Retroceso
   Esc             borra toda la línea escrita
-  Ctrl+\          interrumpe el programa (también las señales INT, QUIT,
-                  TERM y HUP, salvo las que se ignoraban al comenzar,
-                  como HUP con nohup)
+  Ctrl+\          interrumpe el programa; la lee el programa como una tecla,
+                  así que no alcanza a quien lo llamó (un guion sigue). Las
+                  señales INT, QUIT, TERM y HUP hacen lo mismo, salvo las que
+                  se ignoraban al comenzar, como HUP con nohup.
   Las demás teclas no hacen nada.
 
 Impresora (variable PAYBACK_PRINTER):
@@ -53,8 +60,10 @@ la salida de errores.
 
 Estado de salida:
   0   fin normal o interrupción
-  1   la terminal es demasiado pequeña, PAYBACK_PRINTER_TIMEOUT no vale,
-      o no se pudo escribir la última pantalla, la ayuda o la versión
+  1   la terminal no sirve (demasiado pequeña sin teclado en ella, tipo
+      desconocido o sin cursor direccionable), se salió mientras se
+      esperaba una ventana más grande, PAYBACK_PRINTER_TIMEOUT no vale, o
+      no se pudo escribir la última pantalla, la ayuda o la versión
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
   7   memoria insuficiente

@@ -148,7 +148,8 @@ TEST(OfferAnswer, OnlySorSPrintsAndCalculatesAgain) {
             EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
         } else {
             EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-            EXPECT_TRUE(screenIs(session, withQuestion({}, continueOffer, answerCase.answer))) << session.screenDump();
+            EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, answerCase.answer))))
+                << session.screenDump();
         }
         EXPECT_TRUE(terminalGivenBack(session));
     }
@@ -225,7 +226,7 @@ TEST(TypeAhead, KeysTypedWhileTheLongTableIsWrittenAnswerTheNextQuestions) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
     EXPECT_TRUE(terminalGivenBack(session));
-    EXPECT_TRUE(screenIs(session, withQuestion({}, continueOffer, "N"))) << session.screenDump();
+    EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
     std::string report = printed::reportHead({" 1000 ", "  0", " 100 ", " 300 ", "  0"}) + printed::tableHead();
     for (int year = 0; year <= 100; ++year) {
         report += printed::tableRow(std::to_string(year), "1000", std::to_string(-200 * (year + 1)));

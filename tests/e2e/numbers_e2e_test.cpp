@@ -88,18 +88,21 @@ TEST(RuntimeErrorReport, StandsUnderTheLastOutputAndGivesTheErrorNumberAsStatus)
 
         EXPECT_EQ(session.waitExit(), 6) << session.describeEnd() << "\n" << session.screenDump();
         EXPECT_TRUE(terminalGivenBack(session));
-        // The screen stays as the report left it, the cursor visible after it.
+        // The screen stays as the report left it, moved up by the fresh line
+        // under it, where the cursor stands.
         Screen expected = fault.beforeReport;
         expected.resize(screenLines);
         const std::string report = errorText(6, fault.position);
         expected[static_cast<std::size_t>(fault.reportLine - 1)] = report;
-        EXPECT_TRUE(screenIs(session, expected)) << session.screenDump();
+        EXPECT_TRUE(screenIs(session, afterTheEnd(expected))) << session.screenDump();
         const int afterReport = static_cast<int>(report.size()) + 1;
-        EXPECT_EQ(session.cursor(), (CursorState{fault.reportLine, afterReport, true}));
+        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
         // Only the report's own characters are light grey on black; its line
         // end writes no cell.
-        for (int line = 1; line <= screenLines; ++line) {
-            if (line == fault.reportLine) {
+        const int reportLine = fault.reportLine - 1;
+        EXPECT_TRUE(cellsAre(session, screenLines, 1, session.cols(), CellColors{}));
+        for (int line = 1; line < screenLines; ++line) {
+            if (line == reportLine) {
                 EXPECT_TRUE(cellsAre(session, line, 1, afterReport - 1, lightGreyOnBlack));
                 EXPECT_TRUE(cellsAre(session, line, afterReport, session.cols(), brightWhiteOnBlue));
             } else {
@@ -189,9 +192,9 @@ TEST(BreakKey, EndsAtOnceWithoutAWordAtEveryKindOfQuestion) {
         session.sendKeys("\x1C");
         EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
         EXPECT_TRUE(terminalGivenBack(session));
-        EXPECT_TRUE(screenIs(session, step.screen)) << session.screenDump();
-        EXPECT_EQ(session.cursor(), step.cursor);
-        EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
+        EXPECT_TRUE(screenIs(session, afterTheEnd(step.screen))) << session.screenDump();
+        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
+        EXPECT_TRUE(allCellsAfterTheEndAre(session, brightWhiteOnBlue));
         // "S" typed but not ended by Enter prints nothing.
         EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
     }
@@ -229,7 +232,7 @@ TEST(BreakSignal, DuringTheLongTableEndsAtAFieldWithoutAReport) {
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
     EXPECT_TRUE(terminalGivenBack(session));
     bool matched = false;
-    for (const Screen& screen : possible) matched = matched || screenIs(session, screen);
+    for (const Screen& screen : possible) matched = matched || screenIs(session, afterTheEnd(screen));
     EXPECT_TRUE(matched) << "the screen is no table cut at a field:\n" << session.screenDump();
     EXPECT_EQ(session.screenText().find("Error"), std::string::npos);
     EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
@@ -238,9 +241,20 @@ TEST(BreakSignal, DuringTheLongTableEndsAtAFieldWithoutAReport) {
 // The printer is a command that takes the first 1000 bytes of the report and
 // then holds the rest until told to go on. The program, whose printer pipe
 // holds far less than a 101-row report, is still within the table when the
-// break comes, waiting for the printer to take a byte; the report then stops
-// at once, at that byte (or at the end of a field, had the pipe not filled yet).
-TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtOnce) {
+// break comes, waiting for the printer to take a byte, by a signal or by the
+// break key; the report then stops at once, at that byte (or at the end of a
+// field, had the pipe not filled yet).
+struct BreakWhilePrinting {
+    const char* name;
+    std::string keys;  // typed when not empty
+    int signalNumber;  // else sent
+};
+
+void PrintTo(const BreakWhilePrinting& way, std::ostream* out) { *out << way.name; }
+
+class BreakWhilePrintingTest : public testing::TestWithParam<BreakWhilePrinting> {};
+
+TEST_P(BreakWhilePrintingTest, StopsTheReportAtOnce) {
     TerminalSession session;
     {
         std::ofstream reader(session.workPath("reader.pl"));
@@ -260,7 +274,11 @@ TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtOnce) {
     ASSERT_TRUE(answerQuestion(session, printOffer, "S"));
     ASSERT_TRUE(session.waitFor([&] { return std::filesystem::exists(session.workPath("paused")); },
                                 "the printer command to have taken 1000 bytes"));
-    session.sendSignal(SIGINT);
+    if (!GetParam().keys.empty()) {
+        session.sendKeys(GetParam().keys);
+    } else {
+        session.sendSignal(GetParam().signalNumber);
+    }
     std::ofstream(session.workPath("go")).close();
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
@@ -268,8 +286,9 @@ TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtOnce) {
     // The answer's line end has scrolled the table up by one line; nothing
     // more was written on the screen.
     Screen table = windowAfter(longTableLines(), longTableLines().size(), "");
-    EXPECT_TRUE(screenIs(session, scrolledUp(withQuestion(table, printOffer, "S"), 1))) << session.screenDump();
-    EXPECT_EQ(session.cursor(), (CursorState{windowLines, 1, true}));
+    EXPECT_TRUE(screenIs(session, afterTheEnd(scrolledUp(withQuestion(table, printOffer, "S"), 1))))
+        << session.screenDump();
+    EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
 
     // The whole report, and the places in it where a write of the table ends.
     std::string report = printed::reportHead({" 1000 ", "  0", " 100 ", " 300 ", "  0"}) + printed::tableHead();
@@ -295,6 +314,13 @@ TEST(BreakSignal, WhileTheReportIsPrintedStopsItAtOnce) {
     EXPECT_TRUE(atAField || atAFullPipe) << "the report stops inside a field, after byte " << stop
                                          << ", with room left in the printer's pipe";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BreakWhilePrintingTest,
+                         testing::Values(BreakWhilePrinting{"SIGINT", "", SIGINT},
+                                         BreakWhilePrinting{"BreakKey", "\x1c", 0}),
+                         [](const testing::TestParamInfo<BreakWhilePrinting>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 }  // namespace
 }  // namespace e2e

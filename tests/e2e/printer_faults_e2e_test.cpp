@@ -150,24 +150,26 @@ std::string firstLines(std::string_view report, int count) { return std::string(
 
 class PrinterFaultTest : public testing::Test {
 protected:
-    // The error report stands on line 24: the answer's line end scrolled the
+    // The error report stood on line 24: the answer's line end scrolled the
     // screen, the report's own line end scrolls it once more and blanks the
-    // line in light grey on black.
+    // line in light grey on black. The fresh line under the picture at the
+    // end moved it to line 23.
     testing::AssertionResult errorReportShown(int errorNumber, const std::set<int>& positions) const {
-        const std::string line = session.lineText(24);
+        constexpr int reportLine = 23;
+        const std::string line = session.lineText(reportLine);
         std::smatch match;
         const std::string expectedForm = "Error " + std::to_string(errorNumber) + "  at pgm-ctr: ([0-9]+) ";
         if (!std::regex_search(line, match, std::regex("^" + expectedForm + " *$"))) {
-            return testing::AssertionFailure() << "line 24 is not \"" << expectedForm << "\"\n" << session.screenDump();
+            return testing::AssertionFailure() << "line 23 is not \"" << expectedForm << "\"\n" << session.screenDump();
         }
         if (!positions.contains(std::stoi(match[1]))) {
             return testing::AssertionFailure() << "the error is reported at " << match[1]
                                                << ", not at a position where this fault can happen";
         }
         for (int col = 1; col <= session.cols(); ++col) {
-            if (session.cellColors(24, col) != pcColors(7, 0)) {
-                return testing::AssertionFailure() << "line 24, column " << col << " is "
-                                                   << testing::PrintToString(session.cellColors(24, col));
+            if (session.cellColors(reportLine, col) != pcColors(7, 0)) {
+                return testing::AssertionFailure() << "line 23, column " << col << " is "
+                                                   << testing::PrintToString(session.cellColors(reportLine, col));
             }
         }
         return testing::AssertionSuccess();

@@ -167,7 +167,8 @@ TEST(SlowPrinter, AReaderThatStopsIsStillFoundWithinTheTimeOut) {
                    .errorOutputApart = true});
     ASSERT_TRUE(askForTheReport(session));
     EXPECT_EQ(session.waitExit(20s), 24) << session.describeEnd() << "\n" << session.screenDump();
-    EXPECT_NE(session.lineText(24).find("Error 24  at pgm-ctr:"), std::string::npos) << session.screenDump();
+    // The report's line 24, moved up by the fresh line under the picture.
+    EXPECT_NE(session.lineText(23).find("Error 24  at pgm-ctr:"), std::string::npos) << session.screenDump();
     EXPECT_NE(session.errorOutput().find("no tomó ningún byte durante 1 s"), std::string::npos)
         << session.errorOutput();
 }
@@ -232,7 +233,8 @@ TEST(LockedFile, HeldForTheTimeOutIsATimeOutAtTheFirstByteAndSaysSo) {
                    .errorOutputApart = true});
     ASSERT_TRUE(askForTheReport(session));
     EXPECT_EQ(session.waitExit(), 24) << session.describeEnd();
-    EXPECT_EQ(session.lineText(24, Trim::trailingBlanks), "Error 24  at pgm-ctr: 793");
+    // The report's line 24, moved up by the fresh line under the picture.
+    EXPECT_EQ(session.lineText(23, Trim::trailingBlanks), "Error 24  at pgm-ctr: 793");
     EXPECT_EQ(readFileBytes(session.workPath("shared.prn")), "");
     EXPECT_EQ(session.errorOutput(),
               "payback: la impresora shared.prn siguió bloqueada por otro proceso durante 0.5 s\n");

@@ -263,7 +263,9 @@ TEST(ClosedDescriptors, ClosedInputInATerminalEndsAsByTheBreak) {
     TerminalSession session;
     session.start({.binary = "/bin/sh", .arguments = {"-c", "exec \"$0\" <&-", binary}});
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
-    EXPECT_EQ(session.lineText(installationCostLine, Trim::trailingBlanks), firstPrompt.substr(0, firstPrompt.size() - 1));
+    // The prompt stays, moved up by the fresh line under the picture.
+    EXPECT_EQ(session.lineText(installationCostLine - 1, Trim::trailingBlanks),
+              firstPrompt.substr(0, firstPrompt.size() - 1));
     EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
     EXPECT_TRUE(session.cursor().visible);
 }
@@ -456,8 +458,9 @@ TEST_F(OutOfMemoryTest, WhileALineIsTyped) {
     // Reading keys and a typed line longer than a short text take memory.
     session.sendKeys("12345678901234567890123456789012\r");
     EXPECT_TRUE(endedWithReport("Error 7  at pgm-ctr: 0"));
-    // The report follows the prompt's line, as every run-time error report.
-    EXPECT_EQ(session.lineText(installationCostLine + 1, Trim::trailingBlanks), "Error 7  at pgm-ctr: 0");
+    // The report follows the prompt's line, as every run-time error report
+    // (the whole picture moved up by the fresh line under it at the end).
+    EXPECT_EQ(session.lineText(installationCostLine, Trim::trailingBlanks), "Error 7  at pgm-ctr: 0");
 }
 
 // Any other exception that ends the run: the end steps run all the same (the
@@ -477,8 +480,10 @@ TEST_F(FaultOfTheProgramTest, EndsThroughTheEndSteps) {
     // The line comes after everything drawn, once the terminal is given back.
     EXPECT_TRUE(session.output().ends_with("payback: falla interna: una falla de prueba\r\n"))
         << session.screenDump();
-    // The picture is still there.
-    EXPECT_TRUE(session.lineText(installationCostLine).starts_with(firstPrompt.substr(0, 20)));
+    // The picture is still there, moved up by the fresh line under it and by
+    // the line after it.
+    EXPECT_TRUE(session.lineText(installationCostLine - 2).starts_with(firstPrompt.substr(0, 20)))
+        << session.screenDump();
 }
 #endif
 

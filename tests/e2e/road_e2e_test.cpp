@@ -32,7 +32,8 @@ protected:
         EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{"printer.prn"});
     }
 
-    static constexpr CursorState endCursor{.line = 24, .col = 1, .visible = true};
+    // Column 1 of the fresh line under the picture.
+    static constexpr CursorState endCursor{.line = 25, .col = 1, .visible = true};
 
     TerminalSession session;
 };
@@ -70,11 +71,10 @@ TEST_F(RoadTest, OneCalculationWithThePrintedReport) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     EXPECT_TRUE(terminalGivenBack(session));
-    // The last screen stays, with the cursor where the line end after the
-    // answer left the position.
-    EXPECT_TRUE(screenIs(session, withQuestion({}, continueOffer, "N"))) << session.screenDump();
+    // The last screen stays, with the cursor on a fresh line under it.
+    EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
     EXPECT_EQ(session.cursor(), endCursor);
-    EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
+    EXPECT_TRUE(allCellsAfterTheEndAre(session, brightWhiteOnBlue));
     expectReportPrinted();
 }
 
@@ -84,7 +84,7 @@ TEST_F(RoadTest, KeysTypedAheadAreTakenByTheLaterQuestions) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
     EXPECT_TRUE(terminalGivenBack(session));
-    EXPECT_TRUE(screenIs(session, withQuestion({}, continueOffer, "N"))) << session.screenDump();
+    EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
     EXPECT_EQ(session.cursor(), endCursor);
     expectReportPrinted();
 }
@@ -114,9 +114,10 @@ TEST_P(BreakAtFirstPromptTest, EndsQuietly) {
 
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     EXPECT_TRUE(terminalGivenBack(session));
-    // No report: the screen is the one of the prompt, the cursor visible there.
-    EXPECT_TRUE(screenIs(session, firstPrompt)) << session.screenDump();
-    EXPECT_EQ(session.cursor(), atPrompt);
+    // No report: the screen is the one of the prompt, the cursor visible on
+    // a fresh line under it.
+    EXPECT_TRUE(screenIs(session, afterTheEnd(firstPrompt))) << session.screenDump();
+    EXPECT_EQ(session.cursor(), endCursor);
     EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
 }
 

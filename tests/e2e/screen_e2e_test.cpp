@@ -100,9 +100,9 @@ TEST(ResultsTable, StandsOnTheScreenInBrightWhiteOnBlueAndStaysAfterTheEnd) {
 
         EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
         EXPECT_TRUE(terminalGivenBack(session));
-        EXPECT_TRUE(screenIs(session, withQuestion({}, continueOffer, "N"))) << session.screenDump();
-        EXPECT_EQ(session.cursor(), (CursorState{windowLines, 1, true}));
-        EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
+        EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
+        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
+        EXPECT_TRUE(allCellsAfterTheEndAre(session, brightWhiteOnBlue));
         EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
     }
 }
@@ -304,9 +304,11 @@ TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
         EXPECT_TRUE(terminalGivenBack(session));
         // The answer's line end scrolls the table up, the report's line end
         // once more; the report stands on line 24 under the table, the
-        // question and its answer stay on line 25.
-        const std::optional<ReportedFault> reported = reportAtStart(session.lineText(windowLines, Trim::none));
-        ASSERT_TRUE(reported.has_value()) << "no report on line 24\n" << session.screenDump();
+        // question and its answer stay on line 25. The fresh line under the
+        // picture at the end moves it all up by one line.
+        const int reportLine = windowLines - 1;
+        const std::optional<ReportedFault> reported = reportAtStart(session.lineText(reportLine, Trim::none));
+        ASSERT_TRUE(reported.has_value()) << "no report on line 23\n" << session.screenDump();
         EXPECT_EQ(reported->errorNumber, fault.errorNumber);
         const int position = reported->position;
         EXPECT_NE(std::find(fault.positions.begin(), fault.positions.end(), position), fault.positions.end())
@@ -314,15 +316,14 @@ TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
 
         Screen expected = scrolledUp(withQuestion(fault.table, printOffer, "S"), 2);
         expected[windowLines - 1] = errorText(fault.errorNumber, position);
-        EXPECT_TRUE(screenIs(session, expected)) << session.screenDump();
-        const int afterReport = static_cast<int>(reported->length) + 1;
-        EXPECT_EQ(session.cursor(), (CursorState{windowLines, afterReport, true}));
+        EXPECT_TRUE(screenIs(session, afterTheEnd(expected))) << session.screenDump();
+        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
         // The report's line end scrolled line 24 in in its own colours.
-        EXPECT_TRUE(cellsAre(session, windowLines, 1, session.cols(), lightGreyOnBlack));
-        for (int line = 1; line < windowLines; ++line) {
+        EXPECT_TRUE(cellsAre(session, reportLine, 1, session.cols(), lightGreyOnBlack));
+        for (int line = 1; line < reportLine; ++line) {
             EXPECT_TRUE(cellsAre(session, line, 1, session.cols(), brightWhiteOnBlue)) << "line " << line;
         }
-        EXPECT_TRUE(cellsAre(session, questionLine, 1, session.cols(), brightWhiteOnBlue));
+        EXPECT_TRUE(cellsAre(session, questionLine - 1, 1, session.cols(), brightWhiteOnBlue));
         // Nothing was made where no file could be opened.
         EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{"fifo"});
     }

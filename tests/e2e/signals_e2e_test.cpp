@@ -1,7 +1,8 @@
 // Signals sent to the program. SIGINT, SIGQUIT, SIGTERM and SIGHUP act as
 // the break wherever they come: at a question, while the table is written,
 // while the report is printed; the program ends as at its normal end, with
-// no word, and the printer keeps what it was sent. A fatal signal kills the
+// no word, and the printer keeps what it was sent. The break key, typed at
+// those moments, acts the same. A fatal signal kills the
 // program, but the terminal gets its modes back first.
 
 #include <signal.h>
@@ -59,7 +60,8 @@ const std::string& referenceReport() {
 
 struct BreakSignal {
     const char* name;
-    int number;
+    int number;             // sent, when not 0
+    std::string_view keys;  // typed otherwise
 };
 
 void PrintTo(const BreakSignal& breakSignal, std::ostream* out) { *out << breakSignal.name; }
@@ -77,7 +79,13 @@ testing::AssertionResult endedAsByTheBreak(TerminalSession& session) {
 
 class BreakSignalTest : public testing::TestWithParam<BreakSignal> {
 protected:
-    int signalNumber() const { return GetParam().number; }
+    static void sendBreak(TerminalSession& to) {
+        if (GetParam().number != 0) {
+            to.sendSignal(GetParam().number);
+        } else {
+            to.sendKeys(GetParam().keys);
+        }
+    }
 
     TerminalSession session;
 };
@@ -90,19 +98,19 @@ TEST_P(BreakSignalTest, AtAQuestion) {
     // An answer typed and not yet taken.
     session.sendKeys("S");
     ASSERT_TRUE(session.waitForLine(25, printOfferLine + "S"));
-    session.sendSignal(signalNumber());
+    sendBreak(session);
 
     EXPECT_TRUE(endedAsByTheBreak(session));
-    // No line end after the answer: the question and the answer stay.
-    EXPECT_EQ(session.lineText(25, Trim::trailingBlanks), printOfferLine + "S");
+    // No line end after the answer: the question and the answer stay, moved
+    // up by the fresh line under the picture.
+    EXPECT_EQ(session.lineText(24, Trim::trailingBlanks), printOfferLine + "S");
+    EXPECT_EQ(session.lineText(25, Trim::trailingBlanks), "");
     EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
 }
 
 // The table on the screen: every line 57 columns, ended by its frame; a row
 // is a 16-column year cell, a 17-column cost cell and the saving cell.
 constexpr int wholeLineColumns = 57;
-constexpr int yearCellColumns = 16;
-constexpr int costCellColumns = 17;
 // Trailing blanks trimmed, the year ends in column 12 and the cost in column 29.
 constexpr int afterTheYearCell = 12;
 constexpr int afterTheCostCell = 29;
@@ -114,11 +122,12 @@ int columnsOf(std::string_view utf8) {
     }));
 }
 
-// How a signal sent after the confirmation's Enter fell.
+// How a break sent after the confirmation's Enter fell, seen after the end,
+// when the picture's line 25 stands on line 24.
 enum class Landing { beforeTheEnter, inTheTable, afterTheTable };
 
 Landing landingOf(const TerminalSession& session) {
-    const std::string question = session.lineText(25);
+    const std::string question = session.lineText(24);
     if (question.starts_with(confirmationStart)) return Landing::beforeTheEnter;
     if (question.starts_with(printOfferLine)) return Landing::afterTheTable;
     return Landing::inTheTable;
@@ -143,7 +152,7 @@ TEST_P(BreakSignalTest, WhileTheTableIsWritten) {
                             std::chrono::nanoseconds(static_cast<long long>(delayMicroseconds * 1000));
         while (std::chrono::steady_clock::now() < sendAt) {
         }
-        tableSession.sendSignal(signalNumber());
+        sendBreak(tableSession);
 
         ASSERT_TRUE(endedAsByTheBreak(tableSession)) << "attempt " << attempt;
         ASSERT_EQ(tableSession.workDirEntries(), std::vector<std::string>{});
@@ -157,23 +166,17 @@ TEST_P(BreakSignalTest, WhileTheTableIsWritten) {
         case Landing::inTheTable: {
             landedInTheTable = true;
             // No foot, and the table stops before a field: after a whole
-            // line and its line end, or after the year or the cost cell of a row.
+            // line and its line end, or after the year or the cost cell of a
+            // row. (Before the first head line the screen is still blank.)
+            // The picture's window, lines 1 to 24, stands on lines 1 to 23
+            // after the end.
             EXPECT_EQ(tableSession.screenText().find("\u2514"), std::string::npos) << "the foot was written";
-            // (Before the first head line the screen is still blank.)
-            int lastLine = 24;
+            int lastLine = 23;
             while (lastLine > 0 && tableSession.lineText(lastLine, Trim::trailingBlanks).empty()) --lastLine;
             const int columns =
                 lastLine == 0 ? wholeLineColumns : columnsOf(tableSession.lineText(lastLine, Trim::trailingBlanks));
-            const CursorState cursor = tableSession.cursor();
-            if (columns == wholeLineColumns) {
-                EXPECT_EQ(cursor.line, lastLine + 1);
-                EXPECT_EQ(cursor.col, 1);
-            } else {
-                EXPECT_TRUE(columns == afterTheYearCell || columns == afterTheCostCell)
-                    << "line " << lastLine << " stops at column " << columns << "\n" << tableSession.screenDump();
-                EXPECT_EQ(cursor.line, lastLine);
-                EXPECT_EQ(cursor.col, (columns == afterTheYearCell ? yearCellColumns : yearCellColumns + costCellColumns) + 1);
-            }
+            EXPECT_TRUE(columns == wholeLineColumns || columns == afterTheYearCell || columns == afterTheCostCell)
+                << "line " << lastLine << " stops at column " << columns << "\n" << tableSession.screenDump();
             break;
         }
         }
@@ -193,7 +196,7 @@ TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
     // sent: the rest is thousands of bytes, taken slowly.
     ASSERT_TRUE(session.waitFor([&] { return !readFileBytes(session.workPath("out.prn")).value_or("").empty(); },
                                 "the first printed line"));
-    session.sendSignal(signalNumber());
+    sendBreak(session);
 
     EXPECT_TRUE(endedAsByTheBreak(session));
     const std::string printed = readFileBytes(session.workPath("out.prn")).value_or("");
@@ -205,8 +208,9 @@ TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,
-                         testing::Values(BreakSignal{"SIGINT", SIGINT}, BreakSignal{"SIGQUIT", SIGQUIT},
-                                         BreakSignal{"SIGTERM", SIGTERM}, BreakSignal{"SIGHUP", SIGHUP}),
+                         testing::Values(BreakSignal{"SIGINT", SIGINT, ""}, BreakSignal{"SIGQUIT", SIGQUIT, ""},
+                                         BreakSignal{"SIGTERM", SIGTERM, ""}, BreakSignal{"SIGHUP", SIGHUP, ""},
+                                         BreakSignal{"BreakKey", 0, "\x1c"}),
                          [](const testing::TestParamInfo<BreakSignal>& caseInfo) {
                              return std::string(caseInfo.param.name);
                          });

@@ -153,9 +153,15 @@ TEST(Locale, OutsideUtf8TheFramesAreLineDrawingAndTheLettersPlain) {
     EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
 }
 
-TEST(SmallTerminal, RefusesToStartAndLeavesTheTerminalAlone) {
+// With the keys from elsewhere, no one could make the window grow: a window
+// too small is refused. (With the keys from the terminal too, the program
+// waits for it to grow.)
+TEST(SmallTerminal, WithoutItsKeyboardRefusesToStartAndLeavesTheTerminalAlone) {
     TerminalSession session;
     SessionOptions options;
+    options.binary = "/bin/sh";
+    options.arguments = {"-c", "exec \"$PAYBACK\" </dev/null"};
+    options.environment["PAYBACK"] = binary;
     options.rows = 24;
     options.cols = 70;
     session.start(options);

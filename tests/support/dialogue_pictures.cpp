@@ -97,6 +97,13 @@ Screen scrolledUp(Screen screen, int times) {
     return screen;
 }
 
+Screen afterTheEnd(Screen picture) {
+    picture.resize(screenLines);
+    picture.erase(picture.begin());
+    picture.push_back("");
+    return picture;
+}
+
 std::string errorText(int number, int position) {
     return "Error " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(position) + " ";
 }

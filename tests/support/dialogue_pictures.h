@@ -87,6 +87,12 @@ Screen withQuestion(Screen screen, const std::string& question, const std::strin
 // The scroll window (lines 1 to 24) moved up by that many lines; line 25 stays.
 Screen scrolledUp(Screen screen, int times);
 
+// The last picture as a 25-line window shows it once the program has ended:
+// the terminal's cursor went to column 1 of a fresh line under the picture,
+// which scrolled the whole window by one line, so the picture's line 1 is
+// gone and line 25 is empty.
+Screen afterTheEnd(Screen picture);
+
 // The run-time error report's text: "Error 6  at pgm-ctr: 416 ".
 std::string errorText(int number, int position);
 

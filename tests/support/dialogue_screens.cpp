@@ -57,6 +57,13 @@ testing::AssertionResult allCellsAre(const TerminalSession& session, const CellC
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult allCellsAfterTheEndAre(const TerminalSession& session, const CellColors& colors) {
+    for (int line = 1; line < screenLines; ++line) {
+        if (auto result = cellsAre(session, line, 1, session.cols(), colors); !result) return result;
+    }
+    return cellsAre(session, screenLines, 1, session.cols(), CellColors{});
+}
+
 testing::AssertionResult typeAtPrompt(TerminalSession& session, int index, std::string_view value) {
     const int line = firstPromptLine + index;
     const std::string prompt = promptLine(index);

@@ -13,6 +13,12 @@
 
 namespace e2e {
 
+// Where the terminal's cursor stands after the end (see afterTheEnd).
+inline constexpr CursorState cursorAfterTheEnd{screenLines, 1, true};
+// Whether, after the end, the picture's cells that are left (lines 1 to 24)
+// show these colours, and the fresh line the terminal's own.
+testing::AssertionResult allCellsAfterTheEndAre(const TerminalSession& session, const CellColors& colors);
+
 // Whether the session shows the screen, line by line; a failure names the
 // lines that differ.
 testing::AssertionResult screenIs(const TerminalSession& session, const Screen& expected);

@@ -58,6 +58,13 @@ public:
         keys.clear();
         ++discards;
     }
+    // The break key, when pressed, is found by the look that many looks on.
+    void lookForBreak() override {
+        ++looks;
+        if (breakKeyAtLook > 0 && looks == breakKeyAtLook) {
+            breakFlag_.request();
+        }
+    }
 
     void type(const std::string& characters) {
         for (char c : characters) {
@@ -68,6 +75,8 @@ public:
 
     std::deque<Key> keys;
     int discards = 0;
+    int looks = 0;
+    int breakKeyAtLook = 0;  // 0: never
 
 private:
     BreakFlag& breakFlag_;

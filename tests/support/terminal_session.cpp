@@ -193,8 +193,8 @@ void TerminalSession::start(const SessionOptions& options) {
     vterm_state_set_bold_highbright(state_, 0);
 
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows_);
-    size.ws_col = static_cast<unsigned short>(cols_);
+    size.ws_row = static_cast<unsigned short>(options.reportedSize ? options.reportedSize->first : rows_);
+    size.ws_col = static_cast<unsigned short>(options.reportedSize ? options.reportedSize->second : cols_);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throwSystemError("openpty");
     setCloseOnExec(master_);
     setCloseOnExec(slave_);
@@ -292,6 +292,31 @@ void TerminalSession::hangUp() {
     drain();
     close(master_);
     master_ = -1;
+}
+
+void TerminalSession::writeAsAnotherProgram(std::string_view bytes) {
+    if (slave_ < 0) throw std::logic_error("the terminal is not open");
+    while (!bytes.empty()) {
+        const ssize_t written = write(slave_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throwSystemError("write to the terminal's slave side");
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void TerminalSession::setModes(const termios& modes) {
+    if (slave_ < 0 || tcsetattr(slave_, TCSANOW, &modes) != 0) throwSystemError("tcsetattr");
+}
+
+bool TerminalSession::stopped() const {
+    if (child_ <= 0 || ended_) return false;
+    std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The state follows the command name, which is in parentheses.
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
 }
 
 testing::AssertionResult TerminalSession::waitFor(const std::function<bool()>& predicate, std::string_view what,

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef PAYBACK_BINARY
@@ -68,6 +69,9 @@ struct SessionOptions {
     std::optional<rlim_t> fileSizeLimit{};
     // The largest address space of the program (RLIMIT_AS), in bytes.
     std::optional<rlim_t> addressSpaceLimit{};
+    // The window size the kernel reports (lines, columns), when it is not the
+    // terminal's own: a serial line reports 0x0.
+    std::optional<std::pair<int, int>> reportedSize{};
     // The program's standard error goes to a file of the session, read by
     // errorOutput(), instead of the terminal: for tests of the picture that
     // what the program tells on standard error after its end would move.
@@ -109,6 +113,13 @@ public:
     void resize(int rows, int cols);
     // Closes the terminal's master side, as a terminal window closed by the user.
     void hangUp();
+    // Bytes written to the terminal by another program (a shell), shown as
+    // the program's are.
+    void writeAsAnotherProgram(std::string_view bytes);
+    // Sets the terminal's modes, as another program (a shell) would.
+    void setModes(const termios& modes);
+    // Whether the program is stopped (by SIGSTOP, say).
+    bool stopped() const;
 
     // Reads the terminal until the predicate holds. Fails early, once the
     // output has been read to its end, when the program has ended. On

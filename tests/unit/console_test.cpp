@@ -214,6 +214,33 @@ TEST_F(ConsoleFixture, BreakStopsTheNextWriteAndDiscardsTypeAhead) {
     EXPECT_EQ(keyboard.discards, 1);
 }
 
+// The break key is looked for at every write that acts on a break, and not at
+// the line ends, the clears and the moves.
+TEST_F(ConsoleFixture, EveryWriteLooksForTheBreakKey) {
+    const int before = keyboard.looks;
+    console.writeText("a");
+    console.writeNumber(1);
+    console.writeField("##", 2);
+    EXPECT_EQ(keyboard.looks, before + 3);
+    console.endLine();
+    console.clearScreen();
+    console.moveCursor(2, 2);
+    console.setColors(15, 1, 1);
+    EXPECT_EQ(keyboard.looks, before + 3);
+}
+
+TEST_F(ConsoleFixture, BreakKeyFoundByTheLookStopsThatWriteAndDiscardsTypeAhead) {
+    keyboard.type("12\r");
+    console.writeText("a");
+    keyboard.breakKeyAtLook = keyboard.looks + 1;
+    const ScreenBuffer before = console.cells();
+    EXPECT_THROW(console.writeField("##", 5), ProgramEnd);
+    EXPECT_EQ(console.cells(), before);
+    EXPECT_FALSE(breakFlag.requested());
+    EXPECT_TRUE(keyboard.keys.empty());
+    EXPECT_EQ(keyboard.discards, 1);
+}
+
 // Keys typed at a prompt: the line they leave and what the screen shows.
 struct EditCase {
     const char* name;

@@ -35,7 +35,7 @@ std::string shownLine(const Console& console, int line) {
 // question or prompt and its answer, in the order asked.
 class AnsweringKeyboard final : public Keyboard {
 public:
-    explicit AnsweringKeyboard(BreakFlag& breakFlag) : keys_(breakFlag) {}
+    explicit AnsweringKeyboard(BreakFlag& breakFlag) : breakFlag_(breakFlag), keys_(breakFlag) {}
 
     std::optional<Key> waitKey() override {
         const std::optional<Key> key = keys_.waitKey();
@@ -46,14 +46,28 @@ public:
     }
     bool keyPending() override { return keys_.keyPending(); }
     void discardTypeAhead() override { keys_.discardTypeAhead(); }
+    // The break key is found by the look that many looks after that many Enters.
+    void lookForBreak() override {
+        if (breakAt && answered.size() == breakAt->enters && ++looksAfterEnters == breakAt->looks) {
+            breakFlag_.request();
+        }
+        keys_.lookForBreak();
+    }
 
     void watch(const Console& console) { console_ = &console; }
     void type(const std::string& characters) { keys_.type(characters); }
     bool allTaken() const { return keys_.keys.empty(); }
 
+    struct BreakKeyAt {
+        std::size_t enters;
+        int looks;
+    };
+    std::optional<BreakKeyAt> breakAt;
     std::vector<std::string> answered;
 
 private:
+    BreakFlag& breakFlag_;
+    int looksAfterEnters = 0;
     ScriptedKeyboard keys_;
     const Console* console_ = nullptr;
 };
@@ -156,13 +170,14 @@ const std::vector<std::string> overflowingValues = {"3E38", "50", "300", "100", 
 Screen continueOfferAnswered(const std::string& answer) { return withQuestion({}, continueOffer, answer); }
 
 struct DialogueCase {
-    const char* name;
-    std::string keys;
-    std::optional<std::size_t> breakAtPrinterByte;
-    Ending ending;
-    std::vector<std::string> answered;
-    Screen lastScreen;
-    std::string printed;
+    const char* name = "";
+    std::string keys{};
+    std::optional<std::size_t> breakAtPrinterByte{};
+    std::optional<AnsweringKeyboard::BreakKeyAt> breakKeyAt{};
+    Ending ending{};
+    std::vector<std::string> answered{};  // the line each Enter left, in order
+    Screen lastScreen{};
+    std::string printed{};
 };
 
 void PrintTo(const DialogueCase& dialogueCase, std::ostream* out) { *out << dialogueCase.name; }
@@ -170,43 +185,66 @@ void PrintTo(const DialogueCase& dialogueCase, std::ostream* out) { *out << dial
 std::vector<DialogueCase> dialogueCases() {
     const std::string report = expectedReport();
     const std::string firstReportLine = report.substr(0, report.find("\r\n") + 2);
+    const std::vector<std::string> roadAnswers = entryAnswers(typedValues, "");
     return {
-        {"OneCalculationNotPrinted", roadKeys + "\rN\rN\r", std::nullopt, normalEnd,
-         entryAnswers(typedValues, "") +
-             std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "N")},
-         continueOfferAnswered("N"), ""},
-        {"OneCalculationPrinted", roadKeys + "\rS\rn\r", std::nullopt, normalEnd,
-         entryAnswers(typedValues, "") +
-             std::vector{questionLineText(printOffer, "S"), questionLineText(continueOffer, "n")},
-         continueOfferAnswered("n"), report},
-        {"ValuesEnteredAgainAfterN", "1\r2\r3\r4\r5\rN\r" + roadKeys + "S\rN\rx\r", std::nullopt, normalEnd,
-         entryAnswers({"1", "2", "3", "4", "5"}, "N") + entryAnswers(typedValues, "S") +
-             std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "x")},
-         continueOfferAnswered("x"), ""},
-        {"TwoCalculationsTheSecondPrintedThenTheInputEnds",
-         roadKeys + "\rN\rs\r" + roadKeys + "\rs\rS\r" + "1\r1\r1\r1\r1\r", std::nullopt, ended(0),
-         entryAnswers(typedValues, "") +
-             std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "s")} +
-             entryAnswers(typedValues, "") +
-             std::vector{questionLineText(printOffer, "s"), questionLineText(continueOffer, "S")} +
-             std::vector{promptLine(0, "1"), promptLine(1, "1"), promptLine(2, "1"), promptLine(3, "1"),
-                         promptLine(4, "1")},
-         withQuestion(entryScreen({"1", "1", "1", "1", "1"}), confirmationQuestion), report},
-        {"InputEndsAtTheThirdPrompt",
-         "1000\r0\r",
-         std::nullopt,
-         ended(0),
-         {promptLine(0, "1000"), promptLine(1, "0")},
-         entryScreen({"1000", "0"}),
-         ""},
-        {"BreakWhileTheFirstReportLineIsSent", roadKeys + "\rS\rN\r", 0, ended(0),
-         entryAnswers(typedValues, "") + std::vector{questionLineText(printOffer, "S")},
-         scrolledUp(withQuestion(tableOnScreen, printOffer, "S"), 1), firstReportLine},
-        {"OverflowInTheSecondRowOfTheTable", "3E38\r50\r300\r100\r0\r\rS\r", std::nullopt, ended(6),
-         entryAnswers(overflowingValues, ""),
-         tableHead + Screen{"      │    0          %3.000000005497756E+038                200         │", "",
-                            errorText(6, 416)},
-         ""},
+        {.name = "OneCalculationNotPrinted",
+         .keys = roadKeys + "\rN\rN\r",
+         .ending = normalEnd,
+         .answered = roadAnswers +
+                     std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "N")},
+         .lastScreen = continueOfferAnswered("N")},
+        {.name = "OneCalculationPrinted",
+         .keys = roadKeys + "\rS\rn\r",
+         .ending = normalEnd,
+         .answered = roadAnswers +
+                     std::vector{questionLineText(printOffer, "S"), questionLineText(continueOffer, "n")},
+         .lastScreen = continueOfferAnswered("n"),
+         .printed = report},
+        {.name = "ValuesEnteredAgainAfterN",
+         .keys = "1\r2\r3\r4\r5\rN\r" + roadKeys + "S\rN\rx\r",
+         .ending = normalEnd,
+         .answered = entryAnswers({"1", "2", "3", "4", "5"}, "N") + entryAnswers(typedValues, "S") +
+                     std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "x")},
+         .lastScreen = continueOfferAnswered("x")},
+        {.name = "TwoCalculationsTheSecondPrintedThenTheInputEnds",
+         .keys = roadKeys + "\rN\rs\r" + roadKeys + "\rs\rS\r" + "1\r1\r1\r1\r1\r",
+         .ending = ended(0),
+         .answered = roadAnswers +
+                     std::vector{questionLineText(printOffer, "N"), questionLineText(continueOffer, "s")} +
+                     roadAnswers +
+                     std::vector{questionLineText(printOffer, "s"), questionLineText(continueOffer, "S")} +
+                     std::vector{promptLine(0, "1"), promptLine(1, "1"), promptLine(2, "1"),
+                                 promptLine(3, "1"), promptLine(4, "1")},
+         .lastScreen = withQuestion(entryScreen({"1", "1", "1", "1", "1"}), confirmationQuestion),
+         .printed = report},
+        {.name = "InputEndsAtTheThirdPrompt",
+         .keys = "1000\r0\r",
+         .ending = ended(0),
+         .answered = {promptLine(0, "1000"), promptLine(1, "0")},
+         .lastScreen = entryScreen({"1000", "0"})},
+        // Six Enters take the values and the confirmation; the table's four
+        // head lines and the three fields of year 0 each look for the break
+        // first, so the eighth look stops it before the field of year 1.
+        {.name = "BreakKeyWhileTheTableIsWritten",
+         .keys = roadKeys + "\rS\rN\r",
+         .breakKeyAt = AnsweringKeyboard::BreakKeyAt{6, 8},
+         .ending = ended(0),
+         .answered = roadAnswers,
+         .lastScreen = tableHead + Screen{"      │    0             1000               200         │"}},
+        {.name = "BreakWhileTheFirstReportLineIsSent",
+         .keys = roadKeys + "\rS\rN\r",
+         .breakAtPrinterByte = 0,
+         .ending = ended(0),
+         .answered = roadAnswers + std::vector{questionLineText(printOffer, "S")},
+         .lastScreen = scrolledUp(withQuestion(tableOnScreen, printOffer, "S"), 1),
+         .printed = firstReportLine},
+        {.name = "OverflowInTheSecondRowOfTheTable",
+         .keys = "3E38\r50\r300\r100\r0\r\rS\r",
+         .ending = ended(6),
+         .answered = entryAnswers(overflowingValues, ""),
+         .lastScreen =
+             tableHead + Screen{"      │    0          %3.000000005497756E+038                200         │",
+                                "", errorText(6, 416)}},
     };
 }
 
@@ -216,6 +254,7 @@ TEST_P(DialogueInProcess, AnswersScreenPrinterAndEnd) {
     const DialogueCase& c = GetParam();
     DialogueRun run;
     run.port.breakAtByte = c.breakAtPrinterByte;
+    run.keyboard.breakAt = c.breakKeyAt;
     const Ending ending = run.run(c.keys);
 
     EXPECT_EQ(ending, c.ending);
