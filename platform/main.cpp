@@ -375,8 +375,7 @@ int main(int argc, char** argv) {
     }
     const RunOutcome outcome = run(*devices);
     const int status = end(*devices, outcome);
-    const bool onTerminal = dynamic_cast<const TerminalDisplay*>(devices->display.get()) != nullptr;
     devices.reset();  // the printer target ends its command first
-    writePrinterNotes(printerNotes, localeIsUtf8(), onTerminal ? STDOUT_FILENO : -1);
+    writePrinterNotes(printerNotes, localeIsUtf8());
     return status;
 }

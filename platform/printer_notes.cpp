@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,13 +36,6 @@ std::string howItEnded(const PrinterNotes& notes)
     return " terminó";
 }
 
-bool onTheScreensTerminal(int fd, int screenFd)
-{
-    struct stat stream {};
-    struct stat screen {};
-    return screenFd >= 0 && ::isatty(fd) && ::fstat(fd, &stream) == 0 && ::fstat(screenFd, &screen) == 0
-           && stream.st_rdev == screen.st_rdev;
-}
 
 }  // namespace
 
@@ -111,19 +103,15 @@ std::string printerNotesText(const PrinterNotes& notes)
     return text;
 }
 
-void writePrinterNotes(const PrinterNotes& notes, bool utf8, int screenFd)
+void writePrinterNotes(const PrinterNotes& notes, bool utf8)
 {
     const std::string text = printerNotesText(notes);
     if (text.empty()) {
         return;
     }
-    std::string shown;
-    if (onTheScreensTerminal(STDERR_FILENO, screenFd)) {
-        // The picture takes the terminal's top 25 lines: the notes start on
-        // the line after it, scrolling it up where the terminal has no more.
-        shown = "\033[25;1H\r\n";
-    }
-    shown += utf8 ? text : withoutAccents(text);
+    // The terminal, when it shows the picture, was left with its cursor on a
+    // fresh line below it: the notes start there.
+    const std::string shown = utf8 ? text : withoutAccents(text);
     for (std::size_t sent = 0; sent < shown.size();) {
         const ssize_t written = ::write(STDERR_FILENO, shown.data() + sent, shown.size() - sent);
         if (written < 0 && errno == EINTR) {

@@ -49,6 +49,5 @@ struct PrinterNotes {
 std::string printerNotesText(const PrinterNotes& notes);
 
 // Writes the notes to standard error, without accents outside a UTF-8
-// locale. When standard error is the terminal that shows the screen
-// (`screenFd`, -1 for none), they go on the lines below the last picture.
-void writePrinterNotes(const PrinterNotes& notes, bool utf8, int screenFd);
+// locale.
+void writePrinterNotes(const PrinterNotes& notes, bool utf8);

@@ -185,12 +185,6 @@ void holdForEnd() {
 
 int wakeDescriptor() { return wakePipe[0]; }
 
-void drainWake() {
-    char buffer[64];
-    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
-    }
-}
-
 bool takeResizeRequest() {
     if (resizeRequested == 0) {
         return false;

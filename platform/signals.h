@@ -33,8 +33,6 @@ void holdForEnd();
 
 // The end of the pipe to wait on: readable once a signal has come.
 int wakeDescriptor();
-// Empties that pipe after a wake.
-void drainWake();
 
 // Whether the terminal was resized since the last call.
 bool takeResizeRequest();
