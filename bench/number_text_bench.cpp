@@ -13,7 +13,7 @@
 namespace {
 
 const std::vector<Working> sampleValues = {
-    0.0L,
+    Working(0),
     static_cast<Single>(7),
     static_cast<Single>(1500),
     static_cast<Single>(123456789),
@@ -31,9 +31,19 @@ const std::vector<Working> sampleValues = {
     static_cast<Single>(-1e-20),
     static_cast<Single>(9999999198822400.0),
     static_cast<Single>(1e-40),
-    100.0L * static_cast<Single>(0.12),
-    100.0L * static_cast<Single>(0.075),
+    Working(100) * Working(static_cast<Single>(0.12)),
+    Working(100) * Working(static_cast<Single>(0.075)),
 };
+
+// The same values as doubles (exact), for a baseline that takes no working
+// value and so costs the same on either path.
+const std::vector<double> sampleDoubles = [] {
+    std::vector<double> doubles;
+    for (const Working value : sampleValues) {
+        doubles.push_back(static_cast<double>(value));
+    }
+    return doubles;
+}();
 
 // Reports the time of one call: the whole set runs in every iteration.
 void reportPerCall(benchmark::State& state) {
@@ -76,6 +86,20 @@ void toCharsBench(benchmark::State& state) {
     reportPerCall(state);
 }
 BENCHMARK(toCharsBench);
+
+void toCharsOfDoublesBench(benchmark::State& state) {
+    char buffer[32];
+    for (auto _ : state) {
+        for (const double value : sampleDoubles) {
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                              std::chars_format::scientific, 15);
+            benchmark::DoNotOptimize(result.ptr);
+            benchmark::ClobberMemory();
+        }
+    }
+    reportPerCall(state);
+}
+BENCHMARK(toCharsOfDoublesBench);
 
 void snprintfBench(benchmark::State& state) {
     char buffer[32];

@@ -18,6 +18,18 @@ if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPAYBACK_BENCH=O
   cat "$build/build.log" >&2
   exit 1
 fi
+# The same number benchmarks with every number worked through MPFR, as on a
+# processor without the x87 format: the cost of portability.
+mpfr_build="$here/build/bench-mpfr"
+mpfr_results="$mpfr_build/results"
+mkdir -p "$mpfr_results"
+if ! { cmake -S "$here" -B "$mpfr_build" -DCMAKE_BUILD_TYPE=Release -DPAYBACK_BENCH=ON -DPAYBACK_TESTS=OFF \
+         -DPAYBACK_WORKING_MPFR=ON &&
+       cmake --build "$mpfr_build" -j"$jobs" --target number_text_bench number_scan_bench results_table_bench
+     } >"$mpfr_build/build.log" 2>&1; then
+  cat "$mpfr_build/build.log" >&2
+  exit 1
+fi
 
 # The CPU time of one benchmark's median, in nanoseconds, from its CSV.
 median_ns() {
@@ -43,10 +55,10 @@ ratio_line() {
 }
 
 run_google_benchmark() {
-  local name="$1"
-  echo "== $name"
-  "$build/bench/$name" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$results/$name.csv" --benchmark_out_format=csv 2>/dev/null
+  local name="$1" from="${2:-$build}" to="${3:-$results}"
+  echo "== $name${2:+ (through MPFR)}"
+  "$from/bench/$name" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$to/$name.csv" --benchmark_out_format=csv 2>/dev/null
   echo
 }
 
@@ -86,6 +98,26 @@ run_google_benchmark() {
   awk -v t="$(median_ns "$table" BM_Table12Rows)" 'BEGIN { printf "  %-44s %7.1f us per table\n", "emitResultsTable, 12 rows, discarding device", t / 1000 }'
   ratio_line "101 rows looking for the break key / not" "$(median_ns "$look" BM_Table101RowsLookingForTheBreak)" \
     "$(median_ns "$look" BM_Table101Rows)"
+  echo
+
+  run_google_benchmark number_text_bench "$mpfr_build" "$mpfr_results"
+  run_google_benchmark number_scan_bench "$mpfr_build" "$mpfr_results"
+  run_google_benchmark results_table_bench "$mpfr_build" "$mpfr_results"
+  text="$mpfr_results/number_text_bench.csv"
+  scan="$mpfr_results/number_scan_bench.csv"
+  table="$mpfr_results/results_table_bench.csv"
+  echo "== Through MPFR (PAYBACK_WORKING_MPFR): medians of 5 repetitions, CPU time, no goals"
+  ratio_line "formatNumber / to_chars of doubles" "$(median_ns "$text" formatNumberBench)" \
+    "$(median_ns "$text" toCharsOfDoublesBench)"
+  ratio_line "formatField / to_chars of doubles" "$(median_ns "$text" formatFieldBench)" \
+    "$(median_ns "$text" toCharsOfDoublesBench)"
+  ratio_line "formatNumber / to_chars of the working values" "$(median_ns "$text" formatNumberBench)" \
+    "$(median_ns "$text" toCharsBench)"
+  for set in table shortDecimals eighteenDigits largePowers; do
+    ratio_line "scanNumber / strtold, $set" "$(median_ns "$scan" "scanEveryLine/$set")" \
+      "$(median_ns "$scan" "strtoldEveryLine/$set")"
+  done
+  awk -v t="$(median_ns "$table" BM_Table101Rows)" 'BEGIN { printf "  %-44s %7.1f us per table\n", "emitResultsTable, 101 rows, discarding device", t / 1000 }'
   echo
 
   echo "== The program in an 80x25 pseudo-terminal"

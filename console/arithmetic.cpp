@@ -1,12 +1,11 @@
 #include "console/arithmetic.h"
 
-#include <cmath>
-
 namespace {
 
 // Halfway between the largest single and 2^128: from here on a value rounds
-// to infinity when made a single.
-const Working singleOverflowBound = std::ldexp(Working{1}, 128) - std::ldexp(Working{1}, 103);
+// to infinity when made a single. A constant, exact as a double: nothing of
+// the arithmetic runs before the program has made sure of its memory.
+constexpr Working singleOverflowBound = 0x1p128 - 0x1p103;
 
 constexpr Working wholeExponentLimit = 65536;
 
@@ -19,9 +18,10 @@ Working raiseToPower(Working base, Working exponent) {
     if (base == 0 && exponent > 0) {
         return 0;
     }
-    const Working magnitude = std::fabs(exponent);
-    if (magnitude < wholeExponentLimit && std::trunc(magnitude) == magnitude) {
-        const auto bits = static_cast<unsigned>(magnitude);
+    const Working magnitude = exponent.magnitude();
+    if (magnitude < wholeExponentLimit && magnitude.isWhole()) {
+        // Exact: a whole number below 2^16.
+        const auto bits = static_cast<unsigned>(static_cast<double>(magnitude));
         int digit = 15;
         while (((bits >> digit) & 1U) == 0) {
             --digit;
@@ -36,15 +36,15 @@ Working raiseToPower(Working base, Working exponent) {
         return exponent < 0 ? Working{1} / acc : acc;
     }
     // Exponents the program never forms: fractional or very large ones.
-    return std::pow(base, exponent);
+    return correctlyRoundedPower(base, exponent);
 }
 
 void StatementFaults::storeSingle(Single& target, Working value) {
-    if (std::isnan(value)) {
+    if (value.isNaN()) {
         noteFault(RunTimeError::invalidArgument);
         return;
     }
-    if (std::fabs(value) >= singleOverflowBound) {
+    if (value.magnitude() >= singleOverflowBound) {
         noteFault(RunTimeError::overflow);
         return;
     }

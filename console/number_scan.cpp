@@ -1,7 +1,7 @@
 #include "console/number_scan.h"
 
-#include <array>
-#include <cmath>
+#include "console/power_of_ten.h"
+
 #include <cstdint>
 
 namespace {
@@ -14,19 +14,6 @@ constexpr int maxDigits = 18;
 constexpr int maxExponent = 324;
 // A written exponent whose scale falls outside this range gives 0.
 constexpr int maxScale = 306;
-
-constexpr std::array<std::uint64_t, maxDigits + 1> exactPowersOfTen = [] {
-    std::array<std::uint64_t, maxDigits + 1> powers{};
-    std::uint64_t power = 1;
-    for (auto& entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
-
-// log2(10) rounded to the working precision.
-constexpr Working log2Of10 = 3.321928094887362347870319429489390175864831393L;
 
 void skipBlanks(InputLine& line) {
     while (!line.atEnd() && line.peek() == blank) {
@@ -50,16 +37,6 @@ bool atDecimalDigit(const InputLine& line) {
 unsigned takeDecimalDigit(InputLine& line) {
     const char digit = line.characters[line.readPosition++];
     return static_cast<unsigned>(digit - '0');
-}
-
-// 10^k: exact up to 10^18; beyond that 2^(k * log2 10) at the working
-// precision, which can miss the exact power in its last bits. Typed values
-// follow this power, not the correctly rounded one.
-Working powerOfTen(int exponent) {
-    if (exponent <= maxDigits) {
-        return static_cast<Working>(exactPowersOfTen[static_cast<std::size_t>(exponent)]);
-    }
-    return std::exp2(static_cast<Working>(exponent) * log2Of10);
 }
 
 // Worth of a radix digit: 0-9, then A-Z in either case as 10-35; 36 for any

@@ -1,7 +1,6 @@
 #include "console/number_scan.h"
 #include "fuzz/fuzz_support.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Working value = scanNumber(line);
         require(line.readPosition >= start);
         require(line.readPosition <= line.characters.size());
-        require(std::isfinite(value));
+        require(value.isFinite());
         if (radix) {
-            require(value == std::trunc(value) && value >= -32768 && value <= 32767);
+            require(value.isWhole() && value >= -32768 && value <= 32767);
         }
 
         const Working repeated = scanNumber(again);
         require(again.readPosition == line.readPosition);
-        require(repeated == value || (std::isnan(repeated) && std::isnan(value)));
+        require(repeated == value || (repeated.isNaN() && value.isNaN()));
 
         if (line.readPosition == start) {
             break;

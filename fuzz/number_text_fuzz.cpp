@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (std::isfinite(single)) {
         checkValue(static_cast<Working>(single), extraPicture);
-        checkValue(100.0L * static_cast<Working>(single), extraPicture);
+        checkValue(Working(100) * static_cast<Working>(single), extraPicture);
     }
     if (size >= 15) {
         double wide;

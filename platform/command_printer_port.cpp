@@ -19,7 +19,9 @@ using namespace std::chrono_literals;
 
 // The smallest pipe the kernel gives, so that a command that never reads
 // fills it soon and is noticed while the report is still being sent.
+#if defined(F_SETPIPE_SZ)
 constexpr int smallestPipeBytes = 4096;
+#endif
 
 // How often the end of a report looks whether the command has read its
 // input or has exited.
@@ -45,6 +47,12 @@ bool setNonBlocking(int fd) noexcept
 // descriptor, the default signal dispositions and nothing blocked.
 bool spawnShell(std::string& command, int readEnd, int wordsEnd, pid_t& pid) noexcept
 {
+    // Without closefrom, macOS closes the other descriptors through a flag
+    // of its own; elsewhere every descriptor the program opens is close-on-exec.
+    short spawnFlags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
+#if !defined(PAYBACK_HAVE_SPAWN_CLOSEFROM) && defined(POSIX_SPAWN_CLOEXEC_DEFAULT)
+    spawnFlags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+#endif
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) {
         return false;
@@ -62,10 +70,10 @@ bool spawnShell(std::string& command, int readEnd, int wordsEnd, pid_t& pid) noe
         posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO) == 0
         && posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0
         && posix_spawn_file_actions_adddup2(&actions, wordsEnd, STDERR_FILENO) == 0
+#if defined(PAYBACK_HAVE_SPAWN_CLOSEFROM)
         && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0
-        && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK
-                                                     | POSIX_SPAWN_SETPGROUP)
-               == 0
+#endif
+        && posix_spawnattr_setflags(&attributes, spawnFlags) == 0
         && posix_spawnattr_setsigdefault(&attributes, &all) == 0
         && posix_spawnattr_setsigmask(&attributes, &none) == 0
         && posix_spawnattr_setpgroup(&attributes, 0) == 0;
@@ -77,6 +85,28 @@ bool spawnShell(std::string& command, int readEnd, int wordsEnd, pid_t& pid) noe
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
+}
+
+// A pipe whose ends are closed in any program started later. Without pipe2
+// the flag is set right after: the program has one thread, so no other
+// program can be started in between.
+bool openPipe(int (&ends)[2]) noexcept
+{
+#if defined(PAYBACK_HAVE_PIPE2)
+    return ::pipe2(ends, O_CLOEXEC) == 0;
+#else
+    if (::pipe(ends) != 0) {
+        return false;
+    }
+    if (::fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        errno = error;
+        return false;
+    }
+    return true;
+#endif
 }
 
 }  // namespace
@@ -157,19 +187,21 @@ bool CommandPrinterPort::start() noexcept
 {
     int ends[2];
     int words[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    if (!openPipe(ends)) {
         notes_.trouble = PrinterNotes::Trouble::cannotStart;
         notes_.error = errno;
         return false;
     }
-    if (::pipe2(words, O_CLOEXEC) != 0) {
+    if (!openPipe(words)) {
         notes_.trouble = PrinterNotes::Trouble::cannotStart;
         notes_.error = errno;
         ::close(ends[0]);
         ::close(ends[1]);
         return false;
     }
+#if defined(F_SETPIPE_SZ)
     ::fcntl(ends[1], F_SETPIPE_SZ, smallestPipeBytes);  // a larger pipe still works
+#endif
     pid_t pid = -1;
     const bool started = setNonBlocking(ends[1]) && setNonBlocking(words[0])
                          && spawnShell(command_, ends[0], words[1], pid);

@@ -3,10 +3,10 @@
 # As root it runs apt-get; otherwise it names the packages and stops.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libncurses-dev libvterm-dev
+packages=(cmake make g++ pkg-config libncurses-dev libmpfr-dev libvterm-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 if [ "${1:-}" = "--runtime-only" ]; then
-  packages=(cmake make g++ pkg-config libncurses-dev)
+  packages=(cmake make g++ pkg-config libncurses-dev libmpfr-dev)
 fi
 
 missing=()

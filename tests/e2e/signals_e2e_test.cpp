@@ -288,6 +288,11 @@ TEST_P(FatalSignalTest, GivesTheTerminalBackAndDies) {
         GTEST_SKIP() << "under AddressSanitizer the sanitizer reports " << GetParam().name << " itself";
     }
 #endif
+#ifdef PAYBACK_UNDER_EMULATOR
+    if (GetParam().number == SIGRTMAX) {
+        GTEST_SKIP() << "qemu's user-mode emulator cannot pass on the last real-time signal (kill gives EINVAL)";
+    }
+#endif
     TerminalSession session;
     session.start();
     ASSERT_TRUE(atFirstPrompt(session));

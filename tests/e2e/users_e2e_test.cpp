@@ -178,6 +178,8 @@ TEST(SmallTerminal, WithoutItsKeyboardRefusesToStartAndLeavesTheTerminalAlone) {
 TEST(StartUpMemory, ShortageIsReportedAndNeverACrash) {
 #ifdef PAYBACK_UNDER_ASAN
     GTEST_SKIP() << "AddressSanitizer needs far more address space than these limits";
+#elif defined(PAYBACK_UNDER_EMULATOR)
+    GTEST_SKIP() << "the emulator needs far more address space than these limits";
 #else
     int reported = 0;
     int ran = 0;

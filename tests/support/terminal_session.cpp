@@ -2,13 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#if defined(PAYBACK_HAVE_PTY_H)
 #include <pty.h>
+#include <utmp.h>
+#elif defined(PAYBACK_HAVE_UTIL_H)
+#include <util.h>
+#elif defined(PAYBACK_HAVE_LIBUTIL_H)
+#include <libutil.h>
+#endif
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
 #include <array>

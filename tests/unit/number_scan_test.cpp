@@ -1,4 +1,7 @@
 #include "console/number_scan.h"
+#include "console/power_of_ten.h"
+#include "mpfr_reference.h"
+#include "working_print.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +30,14 @@ ScanResult scan(std::string_view typed, std::size_t from = 0) {
 Single singleFromBits(std::uint32_t bits) { return std::bit_cast<Single>(bits); }
 
 // 2^128 - 2^103: the smallest magnitude that no longer rounds to a finite single.
-const Working singleOverflowBound = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
+const Working singleOverflowBound = scaleByPowerOfTwo(1, 128) - scaleByPowerOfTwo(1, 103);
 
-const Working log2Of10 = 3.321928094887362347870319429489390175864831393L;
+// log2 10 rounded to 64 bits: 1.101010010011010… × 2^1.
+const Working log2Of10 = scaleByPowerOfTwo(Working(0xD49A784BCD1B8AFEull), -62);
 
-// Formed at run time with the library's exp2: the compiler folds a constant
-// exp2 correctly rounded, which can differ from the library in the last bit.
-Working largePowerOfTen(int exponent) {
-    volatile int runTimeExponent = exponent;
-    return std::exp2(static_cast<Working>(runTimeExponent) * log2Of10);
-}
+// 10^k for k > 18 as the number reader must form it: the product k × log2 10
+// rounded to 64 bits, then 2 to that power rounded once.
+Working largePowerOfTen(int exponent) { return referenceExp2(Working(exponent) * log2Of10); }
 
 struct StoredCase {
     std::string_view typed;
@@ -158,10 +159,10 @@ TEST(ScanNumberDecimal, ExponentAndScaleLimits) {
     });
 
     // Zero only by underflow of the single: the working value itself is not 0.
-    EXPECT_EQ(scan("1e-306").value, 1.0L / largePowerOfTen(306));
-    EXPECT_EQ(scan("10e-306").value, 10.0L / largePowerOfTen(306));
+    EXPECT_EQ(scan("1e-306").value, Working(1) / largePowerOfTen(306));
+    EXPECT_EQ(scan("10e-306").value, Working(10) / largePowerOfTen(306));
     // With no exponent written the scale is never out of range.
-    EXPECT_EQ(scan(".000000000000000001").value, 1.0L / 1e18L);
+    EXPECT_EQ(scan(".000000000000000001").value, Working(1) / Working(1000000000000000000ull));
 }
 
 TEST(ScanNumberDecimal, TooLargeForASingleIsDeliveredAtWorkingPrecision) {
@@ -170,8 +171,8 @@ TEST(ScanNumberDecimal, TooLargeForASingleIsDeliveredAtWorkingPrecision) {
           "999999999999999999e288"}) {
         SCOPED_TRACE(std::string("typed line \"") + std::string(typed) + "\"");
         const Working value = scan(typed).value;
-        EXPECT_TRUE(std::isfinite(value));
-        EXPECT_GE(std::fabs(value), singleOverflowBound);
+        EXPECT_TRUE(value.isFinite());
+        EXPECT_GE(value.magnitude(), singleOverflowBound);
     }
     const Working largest = scan("3.4028235E38").value;
     EXPECT_LT(largest, singleOverflowBound);
@@ -186,36 +187,85 @@ TEST(ScanNumberDecimal, BelowTheSmallestNormalSingleStoresTheSubnormal) {
 }
 
 TEST(ScanNumberDecimal, PowersUpToTenToTheEighteenAreExact) {
-    EXPECT_EQ(scan("1e18").value, 1000000000000000000.0L);
-    EXPECT_EQ(scan("123456789012345678e-18").value, 123456789012345678.0L / 1000000000000000000.0L);
-    EXPECT_EQ(scan("3e-5").value, 3.0L / 100000.0L);
+    const Working tenToTheEighteen = 1000000000000000000ull;
+    EXPECT_EQ(scan("1e18").value, tenToTheEighteen);
+    EXPECT_EQ(scan("123456789012345678e-18").value, Working(123456789012345678ull) / tenToTheEighteen);
+    EXPECT_EQ(scan("3e-5").value, Working(3) / Working(100000));
 }
 
 TEST(ScanNumberDecimal, LargerPowersAreFormedAsPowersOfTwo) {
-    // 10^19 is exact at the working precision, but 2^(19 log2 10) is not.
+    // 10^19 is exact at the working precision, but 2^(19 log2 10) is not:
+    // the rounded product lands the power one unit above.
     const Working exactPower = static_cast<Working>(10000000000000000000ull);
     const Working typed = scan("1E19").value;
     EXPECT_EQ(typed, largePowerOfTen(19));
-    EXPECT_NE(typed, exactPower);
+    EXPECT_EQ(typed, exactPower + Working(1));
 
     EXPECT_EQ(scan("1E300").value, largePowerOfTen(300));
-    EXPECT_EQ(scan("25E-40").value, 25.0L / largePowerOfTen(40));
-    EXPECT_EQ(scan("-7.5e37").value, -75.0L * largePowerOfTen(36));
+    EXPECT_EQ(scan("25E-40").value, Working(25) / largePowerOfTen(40));
+    EXPECT_EQ(scan("-7.5e37").value, Working(-75) * largePowerOfTen(36));
 
     // The exact decimal value of this line rounds to the single 7CCC5C01h;
     // through the power of two it lands on the other side of the halfway point.
     const Single stored = static_cast<Single>(scan("848875727733507649E19").value);
-    EXPECT_EQ(stored, static_cast<Single>(848875727733507649.0L * largePowerOfTen(19)));
+    EXPECT_EQ(stored, static_cast<Single>(Working(848875727733507649ull) * largePowerOfTen(19)));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(stored), 0x7CCC5C02u);
+}
+
+TEST(PowerOfTen, LogarithmOfTenIsRoundedOnceToSixtyFourBits) {
+    mpfr_t reference;
+    mpfr_init2(reference, referenceBits);
+    mpfr_set_ui(reference, 10, MPFR_RNDN);
+    mpfr_log2(reference, reference, MPFR_RNDN);
+    EXPECT_EQ(roundedToWorking(reference), log2Of10);
+    mpfr_clear(reference);
+    EXPECT_EQ(binaryLogarithmOfTen(), log2Of10);
+}
+
+TEST(PowerOfTen, EveryPowerTheReaderFormsIsRoundedOnceInEachStep) {
+    for (int k = 0; k <= 18; ++k) {
+        SCOPED_TRACE(k);
+        Working exact = 1;
+        for (int i = 0; i < k; ++i) {
+            exact = exact * Working(10);
+        }
+        EXPECT_EQ(powerOfTen(k), exact);
+    }
+    for (int k = 19; k <= 324; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(powerOfTen(k), largePowerOfTen(k));
+        EXPECT_EQ(powerOfTen(k), largePowerOfTen(k)) << "asked for a second time";
+    }
+}
+
+// Lines whose value, worked with the rounded power, sits so near the halfway
+// point between two singles that a power one unit off in its last bit (as a
+// maths library's exp2 gives for these k) would store the neighbouring single.
+TEST(ScanNumberDecimal, TypedValuesNearAHalfwayPointStoreTheSingleOfTheRoundedPower) {
+    const struct {
+        std::string_view typed;
+        std::uint32_t stored;
+    } cases[] = {
+        {"128542230105306904E21", 0x7EC168AAu},
+        {"332188690663315356E-21", 0x39AE299Du},
+        {"126333349788314710E-36", 0x201525E9u},
+        {"238209572872551452E-36", 0x208C9D36u},
+        {"729252693361634702E-54", 0x037826DFu},
+        {"735939913841147021E-54", 0x037A6D69u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<Single>(scan(c.typed).value)), c.stored);
+    }
 }
 
 TEST(ScanNumberDecimal, ReadsFromTheReadPosition) {
     const ScanResult second = scan("12, 34,x", 4);
-    EXPECT_EQ(second.value, 34.0L);
+    EXPECT_EQ(second.value, 34.0);
     EXPECT_EQ(second.readPosition, 7u);
 
     const ScanResult atEnd = scan("12", 2);
-    EXPECT_EQ(atEnd.value, 0.0L);
+    EXPECT_EQ(atEnd.value, 0.0);
     EXPECT_EQ(atEnd.readPosition, 2u);
 }
 
@@ -269,7 +319,7 @@ TEST(ScanNumberRadix, DigitsAndBaseEdges) {
 TEST(ScanNumberRadix, LongDigitRunsAreReadToTheirEnd) {
     const std::string digits(200, 'F');
     const ScanResult result = scan("&H" + digits + ",7");
-    EXPECT_EQ(result.value, 0.0L);
+    EXPECT_EQ(result.value, 0.0);
     EXPECT_EQ(result.readPosition, 2 + digits.size() + 1);
 }
 

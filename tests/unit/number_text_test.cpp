@@ -17,7 +17,7 @@ Working typed(const char* decimal) {
 // A stored rate: the typed percentage divided by 100 at working precision,
 // then rounded to a single.
 Single storedRate(const char* typedPercentage) {
-    return static_cast<Single>(typed(typedPercentage) / 100.0L);
+    return static_cast<Single>(typed(typedPercentage) / 100.0);
 }
 
 struct NumberCase {
@@ -28,8 +28,8 @@ struct NumberCase {
 
 TEST(FormatNumberTest, DefaultTexts) {
     const std::vector<NumberCase> cases = {
-        {"0", 0.0L, " 0 "},
-        {"negative zero", -0.0L, " 0 "},
+        {"0", 0.0, " 0 "},
+        {"negative zero", -0.0, " 0 "},
         {"negative zero single", static_cast<Working>(-0.0f), " 0 "},
         {"1500", typed("1500"), " 1500 "},
         {"2500", typed("2500"), " 2500 "},
@@ -59,7 +59,7 @@ TEST(FormatNumberTest, DefaultTexts) {
         {"typed -3.4E38, the longest text", typed("-3.4E38"), "-3.399999952144364E+038 "},
         {"tie, 16th digit even", typed("1.0000152587890625"), " 1.000015258789062 "},
         {"tie, 16th digit odd", typed("1.00002288818359375"), " 1.000022888183594 "},
-        {"100 x single 0.12", 100.0L * typed("0.12"), " 11.9999997317791 "},
+        {"100 x single 0.12", 100.0 * typed("0.12"), " 11.9999997317791 "},
         {"subnormal single 1E-40", typed("1E-40"), " 9.99994610111476E-041 "},
         {"typed 1E20", typed("1E20"), " 1.000000020040877E+020 "},
     };
@@ -71,20 +71,20 @@ TEST(FormatNumberTest, DefaultTexts) {
 
 // The stored values the tables name: the typed entries really are stored so.
 TEST(FormatNumberTest, TypedEntriesAreStoredAsNamed) {
-    EXPECT_EQ(typed("123456789"), 123456792.0L);
-    EXPECT_EQ(typed("1234.56"), 1234.56005859375L);
-    EXPECT_EQ(typed("0.1"), 0.100000001490116119384765625L);
-    EXPECT_EQ(typed("1E16"), 10000000272564224.0L);
-    EXPECT_EQ(typed("9999999198822400"), 9999999198822400.0L);
-    EXPECT_EQ(100.0L * typed("0.12"), 11.9999997317790985107421875L);
-    EXPECT_EQ(typed("1.0000152587890625"), 1.0000152587890625L);
-    EXPECT_EQ(typed("1.00002288818359375"), 1.00002288818359375L);
-    EXPECT_LT(typed("1E-40"), 0x1p-126L) << "1E-40 is below the normal single range";
-    EXPECT_GT(typed("1E-40"), 0.0L);
+    EXPECT_EQ(typed("123456789"), 123456792.0);
+    EXPECT_EQ(typed("1234.56"), 1234.56005859375);
+    EXPECT_EQ(typed("0.1"), 0.100000001490116119384765625);
+    EXPECT_EQ(typed("1E16"), 10000000272564224.0);
+    EXPECT_EQ(typed("9999999198822400"), 9999999198822400.0);
+    EXPECT_EQ(100.0 * typed("0.12"), 11.9999997317790985107421875);
+    EXPECT_EQ(typed("1.0000152587890625"), 1.0000152587890625);
+    EXPECT_EQ(typed("1.00002288818359375"), 1.00002288818359375);
+    EXPECT_LT(typed("1E-40"), 0x1p-126) << "1E-40 is below the normal single range";
+    EXPECT_GT(typed("1E-40"), 0.0);
 }
 
 TEST(FormatNumberTest, TextLengthStaysWithinThreeToTwentyFourCharacters) {
-    EXPECT_EQ(formatNumber(0.0L).size(), 3U);
+    EXPECT_EQ(formatNumber(0.0).size(), 3U);
     EXPECT_EQ(formatNumber(typed("-3.4E38")).size(), 24U);
     EXPECT_EQ(formatNumber(static_cast<Working>(-std::numeric_limits<Single>::max())).size(), 24U);
     EXPECT_EQ(formatNumber(static_cast<Working>(std::numeric_limits<Single>::denorm_min())).front(),
@@ -101,7 +101,7 @@ struct FieldCase {
 TEST(FormatFieldTest, ThreeAndSevenPositions) {
     const std::vector<FieldCase> cases = {
         {"0", typed("0"), "  0", "      0"},
-        {"negative zero", -0.0L, "  0", "      0"},
+        {"negative zero", -0.0, "  0", "      0"},
         {"0.4", typed("0.4"), "  0", "      0"},
         {"0.5", typed("0.5"), "  1", "      1"},
         {"-0.4", typed("-0.4"), " -0", "     -0"},
@@ -130,7 +130,7 @@ TEST(FormatFieldTest, ThreeAndSevenPositions) {
         {"typed 1E-37", typed("1E-37"), "  0", "      0"},
         {"subnormal single 1E-40", typed("1E-40"), "  0", "      0"},
         {"negative subnormal single", typed("-1E-40"), "  0", "      0"},
-        {"9999999.5 carries past the first digit", 9999999.5L, "%9999999.5 ", "%9999999.5 "},
+        {"9999999.5 carries past the first digit", 9999999.5, "%9999999.5 ", "%9999999.5 "},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -184,19 +184,19 @@ struct PercentageCase {
 
 TEST(FormatFieldTest, PrintedPercentages) {
     const std::vector<PercentageCase> cases = {
-        {"7.5", 0.07500000298023223876953125L, " 7.500000298023224 ", "  8"},
-        {"12", 0.119999997317790985107421875L, " 11.9999997317791 ", " 12"},
-        {"2.5", 0.02500000037252902984619140625L, " 2.500000037252903 ", "  3"},
-        {"0.5", 0.004999999888241291046142578125L, " .4999999888241291 ", "  0"},
-        {"100", 1.0L, " 100 ", "100"},
-        {"-123", -1.230000019073486328125L, "-123.0000019073486 ", "%-123.0000019073486 "},
-        {"12345", 123.4499969482421875L, " 12344.99969482422 ", "%12344.99969482422 "},
+        {"7.5", 0.07500000298023223876953125, " 7.500000298023224 ", "  8"},
+        {"12", 0.119999997317790985107421875, " 11.9999997317791 ", " 12"},
+        {"2.5", 0.02500000037252902984619140625, " 2.500000037252903 ", "  3"},
+        {"0.5", 0.004999999888241291046142578125, " .4999999888241291 ", "  0"},
+        {"100", 1.0, " 100 ", "100"},
+        {"-123", -1.230000019073486328125, "-123.0000019073486 ", "%-123.0000019073486 "},
+        {"12345", 123.4499969482421875, " 12344.99969482422 ", "%12344.99969482422 "},
     };
     for (const PercentageCase& c : cases) {
         SCOPED_TRACE(c.typedPercentage);
         const Single rate = storedRate(c.typedPercentage);
         EXPECT_EQ(static_cast<Working>(rate), c.exactRate);
-        const Working shown = 100.0L * static_cast<Working>(rate);
+        const Working shown = 100.0 * static_cast<Working>(rate);
         EXPECT_EQ(formatNumber(shown), c.defaultText);
         EXPECT_EQ(formatField("###", shown), c.field);
     }
@@ -207,8 +207,8 @@ TEST(FormatFieldTest, PrintedPercentages) {
 TEST(FormatFieldTest, WideFieldsShowEveryWholeDigit) {
     const Text sixteen(16, '#');
     const Text twenty(20, '#');
-    EXPECT_EQ(formatField(sixteen, 1234567890123456.0L), "1234567890123456");
-    EXPECT_EQ(formatField(sixteen, -1234567890123456.0L), "%-1234567890123456 ");
+    EXPECT_EQ(formatField(sixteen, 1234567890123456.0), "1234567890123456");
+    EXPECT_EQ(formatField(sixteen, -1234567890123456.0), "%-1234567890123456 ");
     EXPECT_EQ(formatField(twenty, typed("1E16")), "   10000000272564220");
     EXPECT_EQ(formatField(twenty, typed("-1E16")), "  -10000000272564220");
     EXPECT_EQ(formatField(twenty, typed("1E20")), "%1.000000020040877E+020 ");

@@ -56,16 +56,16 @@ TEST(ResultsTable, WorkedExampleStopsAtTheFirstYearTheSavingReachesTheCost) {
 
     const auto& rows = schedule.device.rows;
     ASSERT_EQ(rows.size(), 12U);
-    const Working grown[] = {10000, 10800, 11664, 12597.1201171875L};
-    const Working saving[] = {1500, 3075, 4728.75L, 6465.1875L};
+    const Working grown[] = {10000, 10800, 11664, 12597.1201171875};
+    const Working saving[] = {1500, 3075, 4728.75, 6465.1875};
     for (std::size_t year = 0; year < 4; ++year) {
         SCOPED_TRACE(year);
         EXPECT_EQ(rows[year].fields.at(0), Working(year));
         EXPECT_EQ(rows[year].fields.at(1), grown[year]);
         EXPECT_EQ(rows[year].fields.at(2), saving[year]);
     }
-    EXPECT_EQ(rows[11].fields.at(1), 23316.388671875L);
-    EXPECT_EQ(rows[11].fields.at(2), 23875.689453125L);
+    EXPECT_EQ(rows[11].fields.at(1), 23316.388671875);
+    EXPECT_EQ(rows[11].fields.at(2), 23875.689453125);
     // Row 10 has not yet caught up.
     EXPECT_LT(rows[10].fields.at(2), rows[10].fields.at(1));
 
