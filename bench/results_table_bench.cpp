@@ -3,8 +3,8 @@
 #include "console/arithmetic.h"
 #include "console/number_text.h"
 #include "console/output_device.h"
-#include "console/program_end.h"
 #include "dialogue/results_table.h"
+#include "fakes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +21,8 @@ public:
     std::size_t bytes = 0;
 };
 
-class NoFaults final : public RunControl {
-public:
-    void checkBreak() override {}
-    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition) override {
-        throw ProgramEnd{errorNumber(error)};
-    }
-};
-
 void tableOf(benchmark::State& state, PaybackInputs inputs, std::size_t expectedRows) {
-    NoFaults control;
+    ThrowingControl control;  // no break and no fault: the inputs fit
     StatementFaults faults(control);
     std::size_t bytes = 0;
     for (auto _ : state) {

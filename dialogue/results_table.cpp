@@ -35,7 +35,7 @@ void emitResultsTable(OutputDevice& device, StatementFaults& faults, const Payba
 
         const Working capitalBase = Working{1} + Working{inputs.capitalRate};
         faults.storeSingle(row.grownCost,
-                               Working{inputs.installationCost} * raiseToPower(capitalBase, row.year));
+                           Working{inputs.installationCost} * raiseToPower(capitalBase, row.year));
         faults.checkStatement(positions.grownCost);
 
         device.writeField(table_texts::yearPicture, row.year, positions.yearField);
@@ -47,8 +47,7 @@ void emitResultsTable(OutputDevice& device, StatementFaults& faults, const Payba
         faults.storeSingle(yearlySaving, fuelDifference * raiseToPower(fuelBase, row.year));
         faults.checkStatement(positions.yearlySaving);
 
-        faults.storeSingle(row.accumulatedSaving,
-                               Working{row.accumulatedSaving} + Working{yearlySaving});
+        faults.storeSingle(row.accumulatedSaving, Working{row.accumulatedSaving} + Working{yearlySaving});
         faults.checkStatement(positions.accumulatedSaving);
 
         device.writeField(table_texts::savingPicture, row.accumulatedSaving, positions.savingField);

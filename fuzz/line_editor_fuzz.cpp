@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "fuzz/fuzz_support.h"
 #include "console/program_end.h"
-#include "tests/unit/fakes.h"
+#include "fakes.h"
 
 #include <cstdint>
 #include <cstdlib>

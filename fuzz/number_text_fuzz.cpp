@@ -105,8 +105,9 @@ void checkField(TextView picture, double value, const Reference& reference, cons
         expected.append(fieldLength - shown.size(), ' ').append(shown);
         require(field.size() == picture.size());
     } else {
+        // Nothing cut, nothing padded: in a wide field the overflow text can
+        // be shorter than the picture.
         expected.append(1, '%').append(text, text.front() == ' ' ? 1 : 0, Text::npos);
-        require(field.size() >= picture.size() + 2);
     }
     expected.append(suffix);
     require(field == expected);

@@ -20,9 +20,8 @@ bool promptAtCursor(const e2e::TerminalSession& session, std::string_view prompt
 }
 
 bool titleScreenComplete(const e2e::TerminalSession& session) {
-    constexpr int firstPromptLine = 9;
     const e2e::CursorState cursor = session.cursor();
-    if (cursor.line != firstPromptLine || !promptAtCursor(session, texts::numberPrompts[0])) return false;
+    if (cursor.line != e2e::firstPromptLine || !promptAtCursor(session, texts::numberPrompts[0])) return false;
     for (std::size_t i = 0; i < texts::titleLines.size(); ++i) {
         if (session.lineText(static_cast<int>(i) + 1, e2e::Trim::trailingBlanks) != texts::titleLines[i]) return false;
     }

@@ -11,17 +11,6 @@
 namespace e2e {
 namespace {
 
-// 1000, 0, 300 and 100: the cost stays 1000, the saving grows by 200 a
-// year and reaches it in year 4.
-const std::vector<std::string> roadValues = {"1000", "0", "300", "100", "0"};
-
-Screen withRows(const std::vector<std::string>& rows) {
-    Screen screen = tableHead;
-    screen.insert(screen.end(), rows.begin(), rows.end());
-    screen.push_back(tableFoot);
-    return screen;
-}
-
 Screen risingSavingTable(int saving, int lastYear) {
     std::vector<std::string> rows;
     for (int year = 0; year <= lastYear; ++year) {
@@ -30,15 +19,9 @@ Screen risingSavingTable(int saving, int lastYear) {
     return withRows(rows);
 }
 
-Screen roadTableScreen() { return withQuestion(risingSavingTable(200, 4), printOffer); }
+Screen roadTableScreen() { return withQuestion(tableOnScreen, printOffer); }
 
 const CursorState atPrintOffer{questionLine, offerTypingColumn, true};
-
-std::string roadReport() {
-    std::string bytes = printed::reportHead({" 1000 ", "  0", " 300 ", " 100 ", "  0"}) + printed::tableHead();
-    for (int year = 0; year <= 4; ++year) bytes += printed::tableRow(std::to_string(year), "1000", std::to_string(200 * (year + 1)));
-    return bytes + printed::tableFoot();
-}
 
 SessionOptions withPrinterFile(const TerminalSession& session) {
     return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}},
@@ -66,7 +49,7 @@ TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
     ASSERT_TRUE(session.waitForCursor(firstPromptLine + 2, typingColumn));
     session.sendKeys("0\r300\r100\r0\r");
     Screen confirmation = wrapped;
-    for (std::size_t i = 1; i < prompts.size(); ++i) confirmation.push_back(prompts[i] + "? " + roadValues[i]);
+    for (std::size_t i = 1; i < prompts.size(); ++i) confirmation.push_back(promptLine(static_cast<int>(i), typedValues[i]));
     ASSERT_TRUE(waitForScreen(session, withQuestion(confirmation, confirmationQuestion),
                               {questionLine, confirmationTypingColumn, true}, "the confirmation"));
 
@@ -80,14 +63,14 @@ TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
 TEST(TypedAnswer, StartsAtColumn56AtTheConfirmationAndScrollsFromLine25) {
     TerminalSession session;
     session.start(withPrinterFile(session));
-    ASSERT_TRUE(enterValues(session, roadValues));
-    const Screen asked = withQuestion(entryScreen(roadValues), confirmationQuestion);
+    ASSERT_TRUE(enterValues(session, typedValues));
+    const Screen asked = withQuestion(entryScreen(typedValues), confirmationQuestion);
     ASSERT_TRUE(waitForScreen(session, asked, {questionLine, confirmationTypingColumn, true}, "the confirmation"));
 
     // 25 characters fill columns 56 to 80 of line 25; then the window
     // scrolls, line 25 stays, and typing goes on at line 24, column 1.
     session.sendKeys(std::string(25, 'x'));
-    Screen scrolled = scrolledUp(withQuestion(entryScreen(roadValues), confirmationQuestion, std::string(25, 'x')), 1);
+    Screen scrolled = scrolledUp(withQuestion(entryScreen(typedValues), confirmationQuestion, std::string(25, 'x')), 1);
     ASSERT_TRUE(waitForScreen(session, scrolled, {windowLines, 1, true}, "the answer at column 80"));
     session.sendKeys("x");
     scrolled[windowLines - 1] = "x";
@@ -113,7 +96,7 @@ TEST(ConfirmationAnswer, NAsksAllValuesAgainAndAnyOtherAnswerAccepts) {
         SCOPED_TRACE(std::string("answer |") + answerCase.answer + "|");
         TerminalSession session;
         session.start(withPrinterFile(session));
-        ASSERT_TRUE(enterValues(session, roadValues));
+        ASSERT_TRUE(enterValues(session, typedValues));
         ASSERT_TRUE(answerQuestion(session, confirmationQuestion, answerCase.answer));
         if (answerCase.asksAgain) {
             // The title screen again, the first prompt empty, nothing of the
@@ -146,14 +129,14 @@ TEST(OfferAnswer, OnlySorSPrintsAndCalculatesAgain) {
         SCOPED_TRACE(std::string("answer |") + answerCase.answer + "|");
         TerminalSession session;
         session.start(withPrinterFile(session));
-        ASSERT_TRUE(enterValues(session, roadValues));
+        ASSERT_TRUE(enterValues(session, typedValues));
         ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
         ASSERT_TRUE(answerQuestion(session, printOffer, answerCase.answer));
         ASSERT_TRUE(waitForScreen(session, withQuestion({}, continueOffer), atPrintOffer, "the continue offer"));
         if (answerCase.acts) {
             const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
             ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
-            EXPECT_EQ(visible(*printedBytes), visible(roadReport()));
+            EXPECT_EQ(visible(*printedBytes), visible(expectedReport()));
         } else {
             EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
         }
@@ -220,8 +203,8 @@ TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnoredAsAWhole) {
                                       "the entry to show |" + chunk.echo + "|"));
         }
         session.sendKeys(keyCase.enter);
-        for (int i = 1; i < static_cast<int>(roadValues.size()); ++i) {
-            ASSERT_TRUE(typeAtPrompt(session, i, roadValues[static_cast<std::size_t>(i)]));
+        for (int i = 1; i < static_cast<int>(typedValues.size()); ++i) {
+            ASSERT_TRUE(typeAtPrompt(session, i, typedValues[static_cast<std::size_t>(i)]));
         }
         // The cost is at most the saving of year 0: one row.
         ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));

@@ -13,14 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue_pictures.h"
 #include "terminal_session.h"
 
 namespace e2e {
 namespace {
 
-constexpr int installationCostLine = 9;
-const std::string firstPromptStart = "     COSTO DE LA INSTALACION";
-const std::string printOfferStart = "          Desea imprimir estos resultados [S/N]:?";
+constexpr int installationCostLine = firstPromptLine;
+const std::string firstPromptStart = prompts[0];
+const std::string printOfferStart = trimmedRight(questionLineText(printOffer));
+const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
 
 // The five values, each ended by Enter, and the empty answer that accepts them.
 struct Inputs {
@@ -55,7 +57,7 @@ std::string fullReport(const Inputs& inputs) {
     TerminalSession session;
     session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}, .errorOutputApart = true});
     EXPECT_TRUE(askForTheReport(session, inputs));
-    EXPECT_TRUE(session.waitFor([&] { return session.lineText(25).find("Desea seguir") != std::string::npos; },
+    EXPECT_TRUE(session.waitFor([&] { return session.lineText(25).starts_with(continueOfferStart); },
                                 "the continue offer"));
     session.sendKeys("N\r");
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();

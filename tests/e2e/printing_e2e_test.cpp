@@ -18,15 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "terminal_session.h"
+#include "dialogue_screens.h"
 
 namespace e2e {
 namespace {
 
-constexpr int installationCostLine = 9;
-const std::string firstPromptStart = "     COSTO DE LA INSTALACION";
-const std::string printOffer = "          Desea imprimir estos resultados [S/N]:? ";
-const std::string continueOfferStart = "          Desea seguir calculando";
+constexpr int installationCostLine = firstPromptLine;
+const std::string firstPromptStart = prompts[0];
+const std::string printOfferLine = questionLineText(printOffer);
+const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
 
 // The saving is negative and never reaches the cost: years 0 to 100, a
 // report of 118 lines.
@@ -34,18 +34,13 @@ const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
 
 const std::string binary = PAYBACK_BINARY;
 
-testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
-                                        std::string_view what, std::chrono::milliseconds timeout = 10s) {
-    return session.waitFor([&] { return session.lineText(line).starts_with(start); }, what, timeout);
-}
-
 // Runs the dialogue of the long table up to the print offer and answers S.
 testing::AssertionResult askForTheReport(TerminalSession& session) {
     if (auto shown = lineStartsWith(session, installationCostLine, firstPromptStart, "the first prompt"); !shown) {
         return shown;
     }
     session.sendKeys(hundredAndOneRows + "\r");
-    if (auto shown = lineStartsWith(session, 25, printOffer, "the print offer"); !shown) return shown;
+    if (auto shown = lineStartsWith(session, 25, printOfferLine, "the print offer"); !shown) return shown;
     session.sendKeys("S\r");
     return testing::AssertionSuccess();
 }
@@ -128,7 +123,7 @@ testing::AssertionResult waitingForThePrinter(TerminalSession& session) {
     return session.waitFor(
         [&] {
             return session.running() && !session.cursor().visible &&
-                   session.lineText(25, Trim::trailingBlanks) == printOffer + "S" &&
+                   session.lineText(25, Trim::trailingBlanks) == printOfferLine + "S" &&
                    session.lineText(24, Trim::trailingBlanks).empty();
         },
         "the picture after the answer, the cursor hidden, while the printer is waited for");

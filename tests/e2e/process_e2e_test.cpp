@@ -2,6 +2,7 @@
 // descriptors closed, with signals its caller ignored, with a bad setting,
 // with an output that takes nothing, or short of memory while it runs.
 
+#include "dialogue_pictures.h"
 #include "terminal_session.h"
 
 #include <fcntl.h>
@@ -24,10 +25,10 @@ namespace {
 
 const std::string binary = PAYBACK_BINARY;
 
-constexpr int installationCostLine = 9;
-const std::string firstPrompt = "     COSTO DE LA INSTALACION........................(U$S)..? ";
-const std::string printOffer = "          Desea imprimir estos resultados [S/N]:? ";
-const std::string continueOfferStart = "          Desea seguir calculando";
+constexpr int installationCostLine = firstPromptLine;
+const std::string firstPrompt = promptLine(0);
+const std::string printOfferLine = questionLineText(printOffer);
+const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
 
 // The road of one calculation: five values, the confirmation, the report
 // printed (or not), no further calculation.
@@ -344,7 +345,7 @@ TEST_P(IgnoredSignalTest, StaysIgnoredAndTheRunCompletes) {
     ASSERT_TRUE(session.waitForLine(installationCostLine, firstPrompt.substr(0, firstPrompt.size() - 1)));
     session.sendSignal(breakSignal.number);
     session.sendKeys("1000\r0\r300\r100\r0\r\r");
-    ASSERT_TRUE(session.waitFor([&] { return session.lineText(25).starts_with(printOffer); }, "the print offer"));
+    ASSERT_TRUE(session.waitFor([&] { return session.lineText(25).starts_with(printOfferLine); }, "the print offer"));
     session.sendSignal(breakSignal.number);
     session.sendKeys("S\r");
     ASSERT_TRUE(session.waitFor([&] { return session.lineText(25).starts_with(continueOfferStart); },

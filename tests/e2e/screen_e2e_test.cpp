@@ -20,13 +20,6 @@ namespace {
 const CellColors brightWhiteOnBlue = pcColors(15, 1);
 const CellColors lightGreyOnBlack = pcColors(7, 0);
 
-Screen withRows(const std::vector<std::string>& rows) {
-    Screen screen = tableHead;
-    screen.insert(screen.end(), rows.begin(), rows.end());
-    screen.push_back(tableFoot);
-    return screen;
-}
-
 // 1000, 0, 350 and 100: a saving of 250 a year reaches the cost in year 3.
 const std::vector<std::string> paidBackInYear3 = {"1000", "0", "350", "100", "0"};
 Screen shortTable() {

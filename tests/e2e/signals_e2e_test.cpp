@@ -14,16 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "terminal_session.h"
+#include "dialogue_screens.h"
 
 namespace e2e {
 namespace {
 
-constexpr int installationCostLine = 9;
-const std::string firstPromptStart = "     COSTO DE LA INSTALACION";
-const std::string confirmationStart = "          Los valores ingresados son correctos [S/N]:?";
-const std::string printOffer = "          Desea imprimir estos resultados [S/N]:? ";
-const std::string continueOfferStart = "          Desea seguir calculando";
+constexpr int installationCostLine = firstPromptLine;
+const std::string firstPromptStart = prompts[0];
+const std::string confirmationStart = trimmedRight(questionLineText(confirmationQuestion));
+const std::string printOfferLine = questionLineText(printOffer);
+const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
 
 // The saving is negative and never reaches the cost: a table of years 0 to
 // 100, which scrolls the screen 81 times and makes a report of 118 lines.
@@ -35,11 +35,6 @@ const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
 const std::string slowPrinter =
     R"(|{ while IFS= read -r l; do printf '%s\n' "$l"; sleep 0.01; done; printf '%s' "$l"; } > out.prn)";
 
-testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
-                                        std::string_view what) {
-    return session.waitFor([&] { return session.lineText(line).starts_with(start); }, what);
-}
-
 testing::AssertionResult atFirstPrompt(TerminalSession& session) {
     return lineStartsWith(session, installationCostLine, firstPromptStart, "the first prompt");
 }
@@ -50,7 +45,7 @@ std::string fullReport() {
     session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
     EXPECT_TRUE(atFirstPrompt(session));
     session.sendKeys(hundredAndOneRows + "\r");
-    EXPECT_TRUE(lineStartsWith(session, 25, printOffer, "the print offer"));
+    EXPECT_TRUE(lineStartsWith(session, 25, printOfferLine, "the print offer"));
     session.sendKeys("S\r");
     EXPECT_TRUE(lineStartsWith(session, 25, continueOfferStart, "the continue offer"));
     session.sendKeys("N\r");
@@ -99,16 +94,16 @@ TEST_P(BreakSignalTest, AtAQuestion) {
     session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
     ASSERT_TRUE(atFirstPrompt(session));
     session.sendKeys(hundredAndOneRows + "\r");
-    ASSERT_TRUE(lineStartsWith(session, 25, printOffer, "the print offer"));
+    ASSERT_TRUE(lineStartsWith(session, 25, printOfferLine, "the print offer"));
     // An answer typed and not yet taken.
     session.sendKeys("S");
-    ASSERT_TRUE(session.waitForLine(25, printOffer + "S"));
+    ASSERT_TRUE(session.waitForLine(25, printOfferLine + "S"));
     sendBreak(session);
 
     EXPECT_TRUE(endedAsByTheBreak(session));
     // No line end after the answer: the question and the answer stay, moved
     // up by the fresh line under the picture.
-    EXPECT_EQ(session.lineText(24, Trim::trailingBlanks), printOffer + "S");
+    EXPECT_EQ(session.lineText(24, Trim::trailingBlanks), printOfferLine + "S");
     EXPECT_EQ(session.lineText(25, Trim::trailingBlanks), "");
     EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
 }
@@ -134,7 +129,7 @@ enum class Landing { beforeTheEnter, inTheTable, afterTheTable };
 Landing landingOf(const TerminalSession& session) {
     const std::string question = session.lineText(24);
     if (question.starts_with(confirmationStart)) return Landing::beforeTheEnter;
-    if (question.starts_with(printOffer)) return Landing::afterTheTable;
+    if (question.starts_with(printOfferLine)) return Landing::afterTheTable;
     return Landing::inTheTable;
 }
 
@@ -195,7 +190,7 @@ TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
     session.start({.environment = {{"PAYBACK_PRINTER", slowPrinter}}});
     ASSERT_TRUE(atFirstPrompt(session));
     session.sendKeys(hundredAndOneRows + "\r");
-    ASSERT_TRUE(lineStartsWith(session, 25, printOffer, "the print offer"));
+    ASSERT_TRUE(lineStartsWith(session, 25, printOfferLine, "the print offer"));
     session.sendKeys("S\r");
     // Once the printer has printed its first line the report is still being
     // sent: the rest is thousands of bytes, taken slowly.

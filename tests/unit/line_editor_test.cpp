@@ -60,16 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditorKeys,
     ::testing::Values(
         EditorCase{"NothingTyped", {}, "", ""},
-        EditorCase{"PrintableCharactersAreKeptAndEchoed", {p, keys::printable(' '), keys::printable('~'), q},
-                   "p ~q", "p ~q"},
-        EditorCase{"BackspaceErasesOneCharacterWithLeftBlankLeft", {p, q, keys::backspace}, "p",
-                   "pq\x1d \x1d"},
+        EditorCase{"PrintableCharactersAreKeptAndEchoed",
+                   {p, keys::printable(' '), keys::printable('~'), q},
+                   "p ~q",
+                   "p ~q"},
+        EditorCase{
+            "BackspaceErasesOneCharacterWithLeftBlankLeft", {p, q, keys::backspace}, "p", "pq\x1d \x1d"},
         EditorCase{"LeftArrowErasesAsBackspaceDoes", {p, q, keys::leftArrow, q}, "pq", "pq\x1d \x1dq"},
-        EditorCase{"EscapeErasesEveryCharacter", {p, q, p, keys::escape}, "", "pqp\x1d \x1d\x1d \x1d\x1d \x1d"},
-        EditorCase{"ErasingKeysOnAnEmptyLineEchoNothing", {keys::backspace, keys::leftArrow, keys::escape}, "",
-                   ""},
+        EditorCase{
+            "EscapeErasesEveryCharacter", {p, q, p, keys::escape}, "", "pqp\x1d \x1d\x1d \x1d\x1d \x1d"},
+        EditorCase{
+            "ErasingKeysOnAnEmptyLineEchoNothing", {keys::backspace, keys::leftArrow, keys::escape}, "", ""},
         EditorCase{"KeysWithoutAPrintableCharacterAreIgnored",
-                   {tab, controlC, deleteKey, accented, del7f, keys::ignored, p}, "p", "p"}),
+                   {tab, controlC, deleteKey, accented, del7f, keys::ignored, p},
+                   "p",
+                   "p"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LineEditorFixture, TheTwoHundredFiftySixthCharacterIsNeitherKeptNorEchoed) {

@@ -1,74 +1,6 @@
 #include "dialogue_screens.h"
 
-#include <algorithm>
-
 namespace e2e {
-namespace {
-
-std::string rightAligned(std::string_view digits, std::size_t width) {
-    std::string text(digits);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-// The three cells of a row around their fields, with the frame character
-// that the device shows.
-std::string rowWithFrame(std::string_view frame, std::string_view year, std::string_view cost,
-                         std::string_view saving) {
-    return "      " + std::string(frame) + "  " + rightAligned(year, 3) + "    " + "      " + rightAligned(cost, 7) +
-           "    " + "       " + rightAligned(saving, 7) + "         " + std::string(frame);
-}
-
-constexpr std::string_view crlf = "\r\n";
-
-}  // namespace
-
-const Screen tableHead = {
-    "      ┌" + repeated("─", 49) + "┐",
-    "      │  Año         Costo de la      Costo de ahorro   │",
-    "      │              Instalación                        │",
-    "      ├" + repeated("─", 49) + "┤",
-};
-const std::string tableFoot = "      └" + repeated("─", 49) + "┘";
-
-std::string tableRow(std::string_view year, std::string_view cost, std::string_view saving) {
-    return rowWithFrame("│", year, cost, saving);
-}
-
-Screen entryScreen(const std::vector<std::string>& typed) {
-    Screen screen = titleBox;
-    screen.resize(firstPromptLine - 1);
-    for (std::size_t i = 0; i < typed.size(); ++i) screen.push_back(prompts.at(i) + "? " + typed[i]);
-    if (typed.size() < prompts.size()) screen.push_back(prompts.at(typed.size()) + "? ");
-    return screen;
-}
-
-Screen withQuestion(Screen screen, const std::string& question, const std::string& answer) {
-    screen.resize(screenLines - 1);
-    screen.push_back(std::string(9, ' ') + question + "? " + answer);
-    return screen;
-}
-
-Screen scrolledUp(Screen screen, int times) {
-    screen.resize(screenLines);
-    const auto first = screen.begin();
-    for (int i = 0; i < times; ++i) {
-        std::rotate(first, first + 1, first + windowLines);
-        screen[windowLines - 1].clear();
-    }
-    return screen;
-}
-
-Screen afterTheEnd(Screen picture) {
-    picture.resize(screenLines);
-    picture.erase(picture.begin());
-    picture.push_back("");
-    return picture;
-}
-
-std::string errorText(int number, int position) {
-    return "Error " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(position) + " ";
-}
 
 testing::AssertionResult screenIs(const TerminalSession& session, const Screen& expected) {
     std::string differences;
@@ -100,6 +32,11 @@ testing::AssertionResult waitForScreen(TerminalSession& session, const Screen& e
     return failure << reached.message();
 }
 
+testing::AssertionResult lineStartsWith(TerminalSession& session, int line, const std::string& start,
+                                        std::string_view what, std::chrono::milliseconds timeout) {
+    return session.waitFor([&] { return session.lineText(line).starts_with(start); }, what, timeout);
+}
+
 testing::AssertionResult cellsAre(const TerminalSession& session, int line, int first, int last,
                                   const CellColors& colors) {
     for (int col = first; col <= last; ++col) {
@@ -129,7 +66,7 @@ testing::AssertionResult allCellsAfterTheEndAre(const TerminalSession& session, 
 
 testing::AssertionResult typeAtPrompt(TerminalSession& session, int index, std::string_view value) {
     const int line = firstPromptLine + index;
-    const std::string prompt = prompts.at(static_cast<std::size_t>(index)) + "? ";
+    const std::string prompt = promptLine(index);
     const testing::AssertionResult reached = session.waitFor(
         [&] {
             return session.lineText(line, Trim::trailingBlanks) == trimmedRight(prompt) &&
@@ -149,7 +86,7 @@ testing::AssertionResult enterValues(TerminalSession& session, const std::vector
 
 testing::AssertionResult answerQuestion(TerminalSession& session, const std::string& question,
                                         std::string_view answer) {
-    const std::string shown = std::string(9, ' ') + question + "?";
+    const std::string shown = trimmedRight(questionLineText(question));
     const int typing = static_cast<int>(shown.size()) + 2;
     const testing::AssertionResult reached = session.waitFor(
         [&] {
@@ -165,52 +102,5 @@ testing::AssertionResult terminalGivenBack(const TerminalSession& session) {
     if (session.endedBySignal()) return testing::AssertionFailure() << session.describeEnd();
     return sameModes(session.modesAtStart(), session.modesNow());
 }
-
-namespace printed {
-
-std::string reportHead(const std::array<std::string, 5>& echoes) {
-    const std::string indent(10, ' ');
-    std::string bytes;
-    for (const std::string& line : {
-             indent + "\xC9" + std::string(44, '\xCD') + "\xBB",
-             indent + "\xBA              - B I X O L -                 \xBA",
-             indent + "\xBA    C\xA0lculo del tiempo de amortizaci\xA2n      \xBA",
-             indent + "\xBA              Versi\xA2n 1.0/89                \xBA",
-             indent + "\xC8" + std::string(44, '\xCD') + "\xBC",
-             std::string(),
-             std::string(),
-         }) {
-        bytes += line;
-        bytes += crlf;
-    }
-    for (std::size_t i = 0; i < prompts.size(); ++i) {
-        bytes += prompts[i] + echoes[i];
-        bytes += crlf;
-    }
-    bytes += crlf;
-    return bytes;
-}
-
-std::string tableHead() {
-    std::string bytes;
-    for (const std::string& line : {
-             "      \xDA" + std::string(49, '\xC4') + "\xBF",
-             std::string("      \xB3  A\xA4o         Costo de la      Costo de ahorro   \xB3"),
-             std::string("      \xB3              Instalaci\xA2n                        \xB3"),
-             "      \xC3" + std::string(49, '\xC4') + "\xB4",
-         }) {
-        bytes += line;
-        bytes += crlf;
-    }
-    return bytes;
-}
-
-std::string tableRow(std::string_view year, std::string_view cost, std::string_view saving) {
-    return rowWithFrame("\xB3", year, cost, saving) + std::string(crlf);
-}
-
-std::string tableFoot() { return "      \xC0" + std::string(49, '\xC4') + "\xD9" + std::string(crlf); }
-
-}  // namespace printed
 
 }  // namespace e2e
