@@ -122,4 +122,8 @@ run_google_benchmark() {
 
   echo "== The program in an 80x25 pseudo-terminal"
   "$build/bench/terminal_figures"
+  echo
+
+  echo "== payback-pdf"
+  "$here/bench/report_pdf_time.sh" "$build"
 } 2>&1 | tee "$build/figures.txt"

@@ -25,6 +25,9 @@ terminal que no puede ubicar el cursor (TERM=dumb) no sirve. Con NO_COLOR no
 vacía no se usan colores (lo brillante va en negrita). Al terminar, la última
 pantalla queda y el cursor pasa a una línea nueva debajo de ella.
 
+Para salir: N en la última pregunta, o Ctrl+\ en cualquier momento
+(Ctrl+C no hace nada).
+
 Teclas:
   Enter           termina la línea escrita
   Retroceso       borra el último carácter (también Ctrl+H)
@@ -36,11 +39,18 @@ Teclas:
                   se ignoraban al comenzar, como HUP con nohup.
   Las demás teclas no hacen nada.
 
+Números: con punto decimal, nunca con coma, y sin separador de miles; una
+coma termina el número ("8,5" se lee 8 y "10.000" se lee 10). Se aceptan
+exponentes (1.5E3, 2D2) y las formas &H1F (hexadecimal), &O17 (octal) y
+&B101 (binaria). Lo que no se puede leer como número vale 0.
+Respuestas: solo S o s es sí; en la primera pregunta, solo N o n vuelve a
+pedir los valores.
+
 Impresora (variable PAYBACK_PRINTER):
   sin valor o vacía  el informe se agrega al archivo payback.prn del
                      directorio actual
   |ORDEN             el informe se envía a la entrada de ORDEN, ejecutada
-                     con /bin/sh -c (por ejemplo "|lp")
+                     con /bin/sh -c
   RUTA               el informe se agrega al archivo o dispositivo RUTA
                      (por ejemplo /dev/usb/lp0)
   Los bytes van en la página de códigos 437, cada línea terminada en CR LF.
@@ -51,7 +61,14 @@ Impresora (variable PAYBACK_PRINTER):
   informe; una orden que ya leyó el informe entero puede tardar lo que
   necesite en terminar.
   Al terminar, la salida de error dice a dónde fueron los informes y, si la
-  impresora falló, por qué (con lo que la orden escribió en su salida de error).
+  impresora falló, por qué (con lo que la orden escribió en su salida de
+  error).
+
+Para imprimir:
+  con CUPS           PAYBACK_PRINTER='|iconv -f CP437 -t UTF-8 | lp' payback
+  un PDF por informe PAYBACK_PRINTER='|payback-pdf' payback
+  leer payback.prn   iconv -f CP437 -t UTF-8 payback.prn | less
+  payback.prn a PDF  payback-pdf informes.pdf < payback.prn
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
 de ella; si la salida estándar no es una terminal, al terminar se escribe

@@ -1,12 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
-# As root it runs apt-get; otherwise it names the packages and stops.
+# As root it runs apt-get; as a normal user it asks sudo to, saying what it
+# installs; without sudo it names the packages and stops. On a system
+# without dpkg it names the libraries needed and lets the build try.
+#
+#   scripts/install-deps.sh                 everything: build, tests, package
+#   scripts/install-deps.sh --runtime-only  what building the programs needs
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libncurses-dev libmpfr-dev libvterm-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# The programs: payback, and payback-pdf with cairo and its font.
+runtime=(cmake make g++ pkg-config libncurses-dev libmpfr-dev libcairo2-dev libfontconfig-dev
+         fonts-dejavu-core)
+# The tests, the fuzzers and the benchmarks.
+testing=(libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+         poppler-utils mandoc)
+# The Debian package.
+packaging=(dpkg-dev debhelper fakeroot lintian)
+
+packages=("${runtime[@]}" "${testing[@]}" "${packaging[@]}")
 if [ "${1:-}" = "--runtime-only" ]; then
-  packages=(cmake make g++ pkg-config libncurses-dev libmpfr-dev)
+  packages=("${runtime[@]}")
+fi
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  cat >&2 <<'TEXT'
+No dpkg here, so nothing is installed. The build needs a C++20 compiler,
+CMake 3.25 or later, pkg-config, ncursesw and MPFR; payback-pdf needs cairo,
+fontconfig and the DejaVu Sans Mono font; the tests need GoogleTest,
+libvterm, poppler's pdftotext and mandoc. Trying the build with what is here.
+TEXT
+  exit 0
 fi
 
 missing=()
@@ -16,12 +39,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >&2
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
 else
   echo "These Debian packages are missing: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Install them as root with: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "Installing ${as_root:+with sudo }these Debian packages: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+if ! { "${as_root[@]}" apt-get update -qq >&2 &&
+       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+         apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2; }; then
+  echo "Could not install them; install them with: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -248,6 +249,8 @@ struct EditCase {
     std::string line;
     std::string echoed;  // line 1 from column 3 on, after the prompt "? "
 };
+
+void PrintTo(const EditCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 std::vector<Key> typed(const std::string& characters) {
     std::vector<Key> result;

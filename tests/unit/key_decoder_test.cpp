@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct DecodeCase {
     // Whether the wait for more bytes runs out after the last one.
     bool timeOutAfter = false;
 };
+
+void PrintTo(const DecodeCase& testCase, std::ostream* out) { *out << testCase.what; }
 
 Inputs decodeAll(KeyDecoder& decoder, const std::string& bytes, bool timeOutAfter) {
     Inputs out;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -84,6 +85,8 @@ struct ScheduleCase {
     Working lastSaving;
 };
 
+void PrintTo(const ScheduleCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class ScheduleLength : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(ScheduleLength, EndsWhereTheSavingCatchesUpOrAfterYearHundred) {
@@ -136,6 +139,8 @@ struct OverflowCase {
     ProgramPosition reportedAt;
     std::size_t fieldsOfLastRow;  // written before the fault
 };
+
+void PrintTo(const OverflowCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class ScheduleOverflow : public ::testing::TestWithParam<OverflowCase> {};
 
