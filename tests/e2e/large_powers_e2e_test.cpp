@@ -50,7 +50,9 @@ TEST(LargePowers, TypedValuesNearAHalfwayPointShowTheSingleOfTheRoundedPower) {
         // The printed report echoes the cost with its default text.
         const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
         ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
-        EXPECT_NE(printedBytes->find(" " + std::string(c.shown) + " \r\n"), std::string::npos) << visible(*printedBytes);
+        std::string field(" ");
+        field.append(c.shown).append(" \r\n");
+        EXPECT_NE(printedBytes->find(field), std::string::npos) << visible(*printedBytes);
     }
 }
 

@@ -123,7 +123,9 @@ std::string Planner::anyNumberText() {
                              static_cast<char>('0' + uniform(0, 9)));
         break;
     case 6:
-        number = "-" + std::to_string(uniform(100, 200));
+        // Built without operator+, which GCC 12 at -O3 warns about falsely.
+        number = std::to_string(uniform(100, 200));
+        number.insert(0, 1, '-');
         break;
     default:
         number = std::to_string(uniform(0, 20));
@@ -210,7 +212,7 @@ void Planner::add(SendKeys& chunk, const std::string& bytes, int keys) {
         if (steer && chunk.keys + keys + added + static_cast<int>(yes.size()) <= keysLeft_) {
             sent += yes;
             added += static_cast<int>(yes.size());
-            line_ = "S";
+            line_.assign(1, 'S');
         }
         const std::size_t length = keypadEnter ? 3 : 1;
         sent += bytes.substr(i, length);
