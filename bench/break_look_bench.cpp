@@ -3,11 +3,11 @@
 // table alone does, once with the keyboard's look for the break key at every
 // write, as the console and the printer make it. The keyboard reads an empty
 // pipe, where nothing is ever typed.
-#include "console/arithmetic.h"
 #include "console/break_flag.h"
 #include "console/number_text.h"
 #include "console/output_device.h"
 #include "console/program_end.h"
+#include "console/statement_faults.h"
 #include "dialogue/results_table.h"
 #include "platform/tty_keyboard.h"
 

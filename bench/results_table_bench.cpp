@@ -1,8 +1,8 @@
 // The time to work out and write a whole 101-row table into a device that
 // discards its text: the schedule, the fields' text and the device calls.
-#include "console/arithmetic.h"
 #include "console/number_text.h"
 #include "console/output_device.h"
+#include "console/statement_faults.h"
 #include "dialogue/results_table.h"
 #include "fakes.h"
 

@@ -2,11 +2,6 @@
 
 namespace {
 
-// Halfway between the largest single and 2^128: from here on a value rounds
-// to infinity when made a single. A constant, exact as a double: nothing of
-// the arithmetic runs before the program has made sure of its memory.
-constexpr Working singleOverflowBound = 0x1p128 - 0x1p103;
-
 constexpr Working wholeExponentLimit = 65536;
 
 }  // namespace
@@ -37,30 +32,4 @@ Working raiseToPower(Working base, Working exponent) {
     }
     // Exponents the program never forms: fractional or very large ones.
     return correctlyRoundedPower(base, exponent);
-}
-
-void StatementFaults::storeSingle(Single& target, Working value) {
-    if (value.isNaN()) {
-        noteFault(RunTimeError::invalidArgument);
-        return;
-    }
-    if (value.magnitude() >= singleOverflowBound) {
-        noteFault(RunTimeError::overflow);
-        return;
-    }
-    target = static_cast<Single>(value);
-}
-
-void StatementFaults::checkStatement(ProgramPosition position) {
-    if (pendingFault_) {
-        const RunTimeError fault = *pendingFault_;
-        pendingFault_.reset();
-        control_.raiseRuntimeError(fault, position);
-    }
-}
-
-void StatementFaults::noteFault(RunTimeError fault) {
-    if (!pendingFault_) {
-        pendingFault_ = fault;
-    }
 }

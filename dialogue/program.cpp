@@ -1,9 +1,9 @@
 #include "dialogue/program.h"
 
-#include "console/arithmetic.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/run_time_error.h"
+#include "console/statement_faults.h"
 #include "dialogue/payback_inputs.h"
 #include "dialogue/results_table.h"
 #include "dialogue/screen_texts.h"

@@ -2,6 +2,7 @@
 
 #include "console/arithmetic.h"
 #include "console/output_device.h"
+#include "console/statement_faults.h"
 #include "dialogue/table_texts.h"
 
 namespace {

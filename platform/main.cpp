@@ -2,12 +2,12 @@
 // (or plain streams), the printer target and the signals. main is its three
 // steps: the start, the run and the end.
 
-#include "console/arithmetic.h"
 #include "console/break_flag.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/program_end.h"
 #include "console/run_time_error.h"
+#include "console/statement_faults.h"
 #include "dialogue/program.h"
 #include "platform/batch_display.h"
 #include "platform/printer_notes.h"
@@ -15,8 +15,8 @@
 #include "platform/printer_timeout.h"
 #include "platform/printer_wait.h"
 #include "platform/signals.h"
-#include "platform/start_up_wait.h"
 #include "platform/standard_descriptors.h"
+#include "platform/start_up_wait.h"
 #include "platform/terminal_display.h"
 #include "platform/tty_keyboard.h"
 #include "platform/usage_text.h"

@@ -1,5 +1,6 @@
 #include "console/arithmetic.h"
 #include "console/number_scan.h"
+#include "console/statement_faults.h"
 #include "fakes.h"
 #include "working_print.h"
 

@@ -4,10 +4,10 @@
 // end-to-end tests compare the terminal with.
 #include "dialogue/program.h"
 
-#include "console/arithmetic.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/program_end.h"
+#include "console/statement_faults.h"
 #include "dialogue_pictures.h"
 #include "fakes.h"
 #include "platform/cp437.h"

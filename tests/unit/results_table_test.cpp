@@ -1,5 +1,5 @@
-#include "console/arithmetic.h"
 #include "console/output_device.h"
+#include "console/statement_faults.h"
 #include "dialogue/results_table.h"
 #include "dialogue/table_texts.h"
 #include "fakes.h"
