@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "dialogue_screens.h"
+#include "shell_command.h"
 
 namespace e2e {
 namespace {
@@ -27,10 +27,6 @@ constexpr int installationCostLine = firstPromptLine;
 const std::string firstPromptStart = prompts[0];
 const std::string printOfferLine = questionLineText(printOffer);
 const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
-
-// The saving is negative and never reaches the cost: years 0 to 100, a
-// report of 118 lines.
-const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
 
 const std::string binary = PAYBACK_BINARY;
 
@@ -43,22 +39,6 @@ testing::AssertionResult askForTheReport(TerminalSession& session) {
     if (auto shown = lineStartsWith(session, 25, printOfferLine, "the print offer"); !shown) return shown;
     session.sendKeys("S\r");
     return testing::AssertionSuccess();
-}
-
-// The whole report of the long table, printed to a plain file.
-std::string fullReport() {
-    TerminalSession session;
-    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}, .errorOutputApart = true});
-    EXPECT_TRUE(askForTheReport(session));
-    EXPECT_TRUE(lineStartsWith(session, 25, continueOfferStart, "the continue offer"));
-    session.sendKeys("N\r");
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-    return readFileBytes(session.workPath("report.prn")).value_or("");
-}
-
-const std::string& referenceReport() {
-    static const std::string report = fullReport();
-    return report;
 }
 
 // A printer that reads `rate` bytes a second, in chunks of a twentieth of a
@@ -141,7 +121,7 @@ testing::AssertionResult endedAsByTheBreak(TerminalSession& session) {
 }
 
 TEST(SlowPrinter, ASteadyReaderOfAFewHundredBytesASecondGetsTheWholeReport) {
-    const std::string& report = referenceReport();
+    const std::string& report = longTableReport();
     ASSERT_FALSE(report.empty());
     TerminalSession session;
     writeSlowReader(session);
@@ -174,7 +154,7 @@ TEST(SlowPrinter, AReaderThatStopsIsStillFoundWithinTheTimeOut) {
 }
 
 TEST(SlowPrinter, ACommandThatHasReadEverythingMayTakeLongerThanTheTimeOutToFinish) {
-    const std::string& report = referenceReport();
+    const std::string& report = longTableReport();
     TerminalSession session;
     session.start({.environment = {{"PAYBACK_PRINTER", "|cat > out.prn; sleep 2"}, {"PAYBACK_PRINTER_TIMEOUT", "0.5"}},
                    .errorOutputApart = true});
@@ -209,7 +189,7 @@ private:
 };
 
 TEST(LockedFile, IsWaitedForWithThePictureShownThenGetsTheWholeReportAfterTheOther) {
-    const std::string& report = referenceReport();
+    const std::string& report = longTableReport();
     TerminalSession session;
     LockHolder other(session.workPath("shared.prn"));
     ASSERT_TRUE(other.locked());
@@ -240,25 +220,8 @@ TEST(LockedFile, HeldForTheTimeOutIsATimeOutAtTheFirstByteAndSaysSo) {
               "payback: la impresora shared.prn siguió bloqueada por otro proceso durante 0.5 s\n");
 }
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult runShell(const std::string& commandLine) {
-    CommandResult result;
-    FILE* pipe = popen(commandLine.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
-
 TEST(LockedFile, RunsPrintingToOneFileAtOnceEachLeaveTheirReportsWhole) {
-    const std::string& report = referenceReport();
+    const std::string& report = longTableReport();
     ASSERT_FALSE(report.empty());
     TerminalSession place;  // for its work directory only
     const std::string dir = place.workDir().string();
@@ -332,7 +295,7 @@ TEST_P(BreakWhileWaitingTest, EndsTheProgramAtOnce) {
     }
     if (breakCase.wait == Wait::commandsEnd) {
         ASSERT_TRUE(session.waitFor(
-            [&] { return readFileBytes(session.workPath("out.prn")).value_or("") == referenceReport(); },
+            [&] { return readFileBytes(session.workPath("out.prn")).value_or("") == longTableReport(); },
             "the whole report taken by the command"));
     }
     ASSERT_TRUE(waitingForThePrinter(session)) << session.screenDump();

@@ -25,10 +25,6 @@ const std::string confirmationStart = trimmedRight(questionLineText(confirmation
 const std::string printOfferLine = questionLineText(printOffer);
 const std::string continueOfferStart = trimmedRight(questionLineText(continueOffer));
 
-// The saving is negative and never reaches the cost: a table of years 0 to
-// 100, which scrolls the screen 81 times and makes a report of 118 lines.
-const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
-
 // Prints each line it reads a hundredth of a second after the last, so that
 // a report takes long enough to be signalled in its middle; at the end of its
 // input it keeps the unfinished last line too.
@@ -37,25 +33,6 @@ const std::string slowPrinter =
 
 testing::AssertionResult atFirstPrompt(TerminalSession& session) {
     return lineStartsWith(session, installationCostLine, firstPromptStart, "the first prompt");
-}
-
-// The whole report of the 101 rows, printed to a plain file without a break.
-std::string fullReport() {
-    TerminalSession session;
-    session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}});
-    EXPECT_TRUE(atFirstPrompt(session));
-    session.sendKeys(hundredAndOneRows + "\r");
-    EXPECT_TRUE(lineStartsWith(session, 25, printOfferLine, "the print offer"));
-    session.sendKeys("S\r");
-    EXPECT_TRUE(lineStartsWith(session, 25, continueOfferStart, "the continue offer"));
-    session.sendKeys("N\r");
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-    return readFileBytes(session.workPath("report.prn")).value_or("");
-}
-
-const std::string& referenceReport() {
-    static const std::string report = fullReport();
-    return report;
 }
 
 struct BreakSignal {
@@ -185,7 +162,7 @@ TEST_P(BreakSignalTest, WhileTheTableIsWritten) {
 }
 
 TEST_P(BreakSignalTest, WhileTheReportIsPrinted) {
-    const std::string& report = referenceReport();
+    const std::string& report = longTableReport();
     ASSERT_FALSE(report.empty());
     session.start({.environment = {{"PAYBACK_PRINTER", slowPrinter}}});
     ASSERT_TRUE(atFirstPrompt(session));

@@ -2,9 +2,9 @@
 // without a terminal, and a terminal whose locale is not UTF-8.
 
 #include "road_texts.h"
+#include "shell_command.h"
 #include "terminal_session.h"
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,28 +14,9 @@
 namespace e2e {
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command line in the directory and returns its exit status and
-// standard output.
+// Runs a shell command line in the directory.
 CommandResult runShell(const std::filesystem::path& directory, const std::string& commandLine) {
-    const std::string command = "cd '" + directory.string() + "' && " + commandLine;
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return ::runShell("cd '" + directory.string() + "' && " + commandLine);
 }
 
 struct TemporaryDirectory {

@@ -3,9 +3,9 @@
 // the documentation run as written.
 
 #include "docs/printing_recipes.h"
+#include "shell_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,19 +66,8 @@ protected:
         const fs::path errors = dir / ".errors";
         const std::string command = "cd " + quoted(dir.string()) + " && { " + commandLine + " ; } 2> " +
                                     quoted(errors.string());
-        ShellResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return result;
-        }
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            result.output.append(buffer, got);
-        }
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.errors = readFile(errors);
+        const CommandResult run = runShell(command);
+        ShellResult result{run.status, run.output, readFile(errors)};
         fs::remove(errors);
         return result;
     }
@@ -387,17 +376,9 @@ TEST_F(ReportPdf, TheSpoolFileRecipesShowTheReport) {
 
 TEST(Linking, OnlyPaybackPdfLinksCairo) {
     auto libraries = [](const std::string& program) {
-        std::string output;
-        FILE* pipe = popen(("ldd " + quoted(program)).c_str(), "r");
-        char buffer[4096];
-        std::size_t got = 0;
-        while (pipe != nullptr && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            output.append(buffer, got);
-        }
-        if (pipe != nullptr) {
-            pclose(pipe);
-        }
-        return output;
+        const CommandResult listed = runShell("ldd " + quoted(program));
+        EXPECT_EQ(listed.status, 0) << "ldd " << program;
+        return listed.output;
     };
     EXPECT_EQ(libraries(payback).find("libcairo"), std::string::npos);
     EXPECT_NE(libraries(paybackPdf).find("libcairo"), std::string::npos);

@@ -103,4 +103,20 @@ testing::AssertionResult terminalGivenBack(const TerminalSession& session) {
     return sameModes(session.modesAtStart(), session.modesNow());
 }
 
+const std::string& longTableReport() {
+    static const std::string report = [] {
+        TerminalSession session;
+        session.start({.environment = {{"PAYBACK_PRINTER", "report.prn"}}, .errorOutputApart = true});
+        EXPECT_TRUE(lineStartsWith(session, firstPromptLine, prompts[0], "the first prompt"));
+        session.sendKeys(hundredAndOneRows + "\r");
+        EXPECT_TRUE(lineStartsWith(session, 25, questionLineText(printOffer), "the print offer"));
+        session.sendKeys("S\r");
+        EXPECT_TRUE(lineStartsWith(session, 25, trimmedRight(questionLineText(continueOffer)), "the continue offer"));
+        session.sendKeys("N\r");
+        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+        return readFileBytes(session.workPath("report.prn")).value_or("");
+    }();
+    return report;
+}
+
 }  // namespace e2e

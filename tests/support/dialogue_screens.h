@@ -47,4 +47,12 @@ testing::AssertionResult answerQuestion(TerminalSession& session, const std::str
 // The program ended without a signal and gave the terminal its modes back.
 testing::AssertionResult terminalGivenBack(const TerminalSession& session);
 
+// The five values, each with Enter, of a saving that is negative and never
+// reaches the cost: years 0 to 100, a report of 118 lines.
+inline const std::string hundredAndOneRows = "1000\r0\r100\r300\r0\r";
+// The whole report of that long table as the program prints it to a plain
+// file without a break: what a report cut short must be a prefix of. Made
+// once, by a session of its own.
+const std::string& longTableReport();
+
 }  // namespace e2e
