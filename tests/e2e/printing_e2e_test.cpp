@@ -109,17 +109,6 @@ testing::AssertionResult waitingForThePrinter(TerminalSession& session) {
         "the picture after the answer, the cursor hidden, while the printer is waited for");
 }
 
-testing::AssertionResult endedAsByTheBreak(TerminalSession& session) {
-    const int status = session.waitExit(5s);
-    if (status != 0) return testing::AssertionFailure() << session.describeEnd() << "\n" << session.screenDump();
-    if (auto modes = sameModes(session.modesAtStart(), session.modesNow()); !modes) return modes;
-    if (!session.cursor().visible) return testing::AssertionFailure() << "the cursor is hidden";
-    if (session.screenText().find("Error") != std::string::npos) {
-        return testing::AssertionFailure() << "an error report is shown\n" << session.screenDump();
-    }
-    return testing::AssertionSuccess();
-}
-
 TEST(SlowPrinter, ASteadyReaderOfAFewHundredBytesASecondGetsTheWholeReport) {
     const std::string& report = longTableReport();
     ASSERT_FALSE(report.empty());
@@ -305,7 +294,7 @@ TEST_P(BreakWhileWaitingTest, EndsTheProgramAtOnce) {
         session.sendSignal(SIGTERM);
     }
 
-    EXPECT_TRUE(endedAsByTheBreak(session));
+    EXPECT_TRUE(endedAsByTheBreak(session, 5s));
     switch (breakCase.wait) {
     case Wait::byteNotTaken:
         EXPECT_TRUE(groupGone(*command)) << "the printer command is still running";

@@ -43,17 +43,6 @@ struct BreakSignal {
 
 void PrintTo(const BreakSignal& breakSignal, std::ostream* out) { *out << breakSignal.name; }
 
-testing::AssertionResult endedAsByTheBreak(TerminalSession& session) {
-    const int status = session.waitExit();
-    if (status != 0) return testing::AssertionFailure() << session.describeEnd() << "\n" << session.screenDump();
-    if (auto modes = sameModes(session.modesAtStart(), session.modesNow()); !modes) return modes;
-    if (!session.cursor().visible) return testing::AssertionFailure() << "the cursor is hidden";
-    if (session.screenText().find("Error") != std::string::npos) {
-        return testing::AssertionFailure() << "an error report is shown\n" << session.screenDump();
-    }
-    return testing::AssertionSuccess();
-}
-
 class BreakSignalTest : public testing::TestWithParam<BreakSignal> {
 protected:
     static void sendBreak(TerminalSession& to) {

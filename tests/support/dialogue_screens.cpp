@@ -103,6 +103,17 @@ testing::AssertionResult terminalGivenBack(const TerminalSession& session) {
     return sameModes(session.modesAtStart(), session.modesNow());
 }
 
+testing::AssertionResult endedAsByTheBreak(TerminalSession& session, std::chrono::milliseconds timeout) {
+    const int status = session.waitExit(timeout);
+    if (status != 0) return testing::AssertionFailure() << session.describeEnd() << "\n" << session.screenDump();
+    if (auto modes = sameModes(session.modesAtStart(), session.modesNow()); !modes) return modes;
+    if (!session.cursor().visible) return testing::AssertionFailure() << "the cursor is hidden";
+    if (session.screenText().find("Error") != std::string::npos) {
+        return testing::AssertionFailure() << "an error report is shown\n" << session.screenDump();
+    }
+    return testing::AssertionSuccess();
+}
+
 const std::string& longTableReport() {
     static const std::string report = [] {
         TerminalSession session;

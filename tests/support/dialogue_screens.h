@@ -46,6 +46,9 @@ testing::AssertionResult answerQuestion(TerminalSession& session, const std::str
 
 // The program ended without a signal and gave the terminal its modes back.
 testing::AssertionResult terminalGivenBack(const TerminalSession& session);
+// The program ended within the time as the break ends it: status 0, the
+// terminal's modes back, the cursor visible and no error report shown.
+testing::AssertionResult endedAsByTheBreak(TerminalSession& session, std::chrono::milliseconds timeout = 10s);
 
 // The five values, each with Enter, of a saving that is negative and never
 // reaches the cost: years 0 to 100, a report of 118 lines.
