@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Builds the program and its tests for another processor with Debian's cross
-# compiler, then runs the unit and end-to-end tests under qemu's user-mode
-# emulator, named on the command line (no binfmt registration is needed),
-# and checks that the program gives the same bytes as this machine's build.
-#   scripts/cross-test.sh aarch64
-# As root it installs what it needs (the cross compiler, qemu-user-static and
-# the target's libraries through dpkg --add-architecture); otherwise it names
-# the packages and stops.
+# Builds the program and its tests for another processor or system with
+# Debian's cross compilers, then runs the unit and end-to-end tests under an
+# emulator named on the command line (no binfmt registration is needed).
+#   scripts/cross-test.sh aarch64   qemu's user-mode emulator; the program
+#                                   must give the same bytes as this
+#                                   machine's build
+#   scripts/cross-test.sh windows   payback.exe with mingw-w64, under wine
+# As root it installs what it needs (the cross compiler and the emulator, and
+# for aarch64 the target's libraries through dpkg --add-architecture);
+# otherwise it names the packages and stops.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 case "${1:-}" in
   aarch64) debian_arch=arm64 triplet=aarch64-linux-gnu emulator=qemu-aarch64-static ;;
-  *) echo "usage: scripts/cross-test.sh aarch64" >&2; exit 2 ;;
+  windows) exec "$here/scripts/windows-test.sh" ;;
+  *) echo "usage: scripts/cross-test.sh aarch64|windows" >&2; exit 2 ;;
 esac
 
 packages=(cmake make pkg-config "g++-$triplet" qemu-user-static)

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds GMP and MPFR for 64-bit Windows with Debian's mingw-w64, from
+# Debian's own source packages (fetched and checked by apt), as static
+# libraries under the folder given. Debian packages neither library for
+# mingw-w64; the program needs MPFR for its exactly rounded steps.
+#   scripts/windows-libraries.sh PREFIX
+# Does nothing when PREFIX already holds both. Fetching the sources needs
+# Debian's source index: as root it is added when missing.
+set -euo pipefail
+prefix="${1:?usage: scripts/windows-libraries.sh PREFIX}"
+host=x86_64-w64-mingw32
+cc="$host-gcc-posix"
+if [ -f "$prefix/lib/libmpfr.a" ] && [ -f "$prefix/lib/libgmp.a" ]; then
+  exit 0
+fi
+mkdir -p "$prefix"
+prefix="$(cd "$prefix" && pwd)"
+work="$prefix/../library-sources"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+if ! apt-get source --print-uris gmp mpfr4 >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "apt knows no source packages: add a deb-src line for this release, or run as root" >&2
+    exit 1
+  fi
+  # The same archive the system's packages come from, for its sources.
+  . /etc/os-release
+  cat >/etc/apt/sources.list.d/payback-sources.sources <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: ${VERSION_CODENAME}
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt-get update -qq >&2
+fi
+# apt checks each file against the signed source index before it is used.
+apt-get source -qq --download-only gmp mpfr4 >&2 2>/dev/null
+dpkg-source -x gmp_*.dsc gmp >/dev/null
+dpkg-source -x mpfr4_*.dsc mpfr >/dev/null
+jobs="${JOBS:-$(nproc)}"
+
+echo "== GMP for $host" >&2
+(
+  cd gmp
+  # Debian's source leaves the manual out; the build only needs its folder.
+  if [ ! -f doc/Makefile.in ]; then
+    mkdir -p doc
+    printf 'all install check clean distclean:\n.PHONY: all install check clean distclean\n' >doc/Makefile.in
+  fi
+  ./configure -q --host="$host" CC="$cc" --prefix="$prefix" --enable-static --disable-shared >build.log 2>&1 ||
+    { tail -20 build.log >&2; exit 1; }
+  make -j"$jobs" >>build.log 2>&1 && make install >>build.log 2>&1 || { tail -20 build.log >&2; exit 1; }
+)
+echo "== MPFR for $host" >&2
+(
+  cd mpfr
+  ./configure -q --host="$host" CC="$cc" --prefix="$prefix" --with-gmp="$prefix" --enable-static \
+    --disable-shared >build.log 2>&1 || { tail -20 build.log >&2; exit 1; }
+  make -j"$jobs" -C src >>build.log 2>&1 && make -C src install >>build.log 2>&1 ||
+    { tail -20 build.log >&2; exit 1; }
+)
+rm -rf "$work"
