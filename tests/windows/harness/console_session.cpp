@@ -1,6 +1,7 @@
 #include "console_session.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -165,6 +166,14 @@ std::filesystem::path windowsPath(std::string_view path) {
 
 ConsoleSession::ConsoleSession() : workDir_(makeWorkDir()) { InitializeCriticalSection(&outputLock_); }
 
+std::filesystem::path ConsoleSession::errorPath() const {
+    std::filesystem::path path = workDir_;
+    path += L".stderr";
+    return path;
+}
+
+std::string ConsoleSession::errorOutput() const { return readFileBytes(errorPath()).value_or(""); }
+
 ConsoleSession::~ConsoleSession() {
     if (process_ != nullptr && !ended_) {
         TerminateProcess(process_, 1);
@@ -175,6 +184,7 @@ ConsoleSession::~ConsoleSession() {
     DeleteCriticalSection(&outputLock_);
     std::error_code ignored;
     std::filesystem::remove_all(workDir_, ignored);
+    std::filesystem::remove(errorPath(), ignored);
 }
 
 void ConsoleSession::closeConsole() {
@@ -218,6 +228,36 @@ std::size_t ConsoleSession::terminalBytes() const {
     return bytes;
 }
 
+namespace {
+
+// A list of attributes for CreateProcessW, released with it.
+class ProcessAttributes {
+public:
+    explicit ProcessAttributes(DWORD count) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, count, 0, &size);
+        storage_.resize(size);
+        if (!InitializeProcThreadAttributeList(list(), count, 0, &size)) {
+            throwWindowsError("InitializeProcThreadAttributeList");
+        }
+    }
+    ~ProcessAttributes() { DeleteProcThreadAttributeList(list()); }
+    ProcessAttributes(const ProcessAttributes&) = delete;
+    ProcessAttributes& operator=(const ProcessAttributes&) = delete;
+
+    void add(DWORD_PTR attribute, void* value, SIZE_T size) {
+        if (!UpdateProcThreadAttribute(list(), 0, attribute, value, size, nullptr, nullptr)) {
+            throwWindowsError("UpdateProcThreadAttribute");
+        }
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST list() { return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data()); }
+
+private:
+    std::vector<char> storage_;
+};
+
+}  // namespace
+
 void ConsoleSession::start(const SessionOptions& options) {
     if (process_ != nullptr) throw std::logic_error("the session has already started a program");
 
@@ -237,51 +277,99 @@ void ConsoleSession::start(const SessionOptions& options) {
     drainThread_ = CreateThread(nullptr, 0, &ConsoleSession::drainOutput, this, 0, nullptr);
     if (drainThread_ == nullptr) throwWindowsError("CreateThread");
 
-    SIZE_T attributeSize = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
-    std::vector<char> attributeStorage(attributeSize);
-    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeStorage.data());
-    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize)) {
-        throwWindowsError("InitializeProcThreadAttributeList");
+    // A program that changes nothing holds the console while the harness
+    // attaches to it and opens the console's handles for the program under
+    // test: under wine a program in a pseudoconsole gets no console handles
+    // of its own as standard handles.
+    PROCESS_INFORMATION host = createProcess(windowsPath(PAYBACK_CONSOLE_HOST), {L"--host"}, {}, nullptr);
+    CloseHandle(host.hThread);
+    try {
+        attach(host.dwProcessId);
+    } catch (...) {
+        TerminateProcess(host.hProcess, 0);
+        CloseHandle(host.hProcess);
+        throw;
     }
-    if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console_, sizeof console_,
-                                   nullptr, nullptr)) {
-        throwWindowsError("UpdateProcThreadAttribute");
-    }
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    startup.lpAttributeList = attributes;
-
-    const std::wstring program = options.program.wstring();
-    std::wstring commandLine = quoted(program);
-    for (const std::wstring& argument : options.arguments) commandLine += L" " + quoted(argument);
-    std::wstring environment = environmentBlock(options.environment);
-    PROCESS_INFORMATION started{};
-    // Started held, so that the console's state can be read before the
-    // program changes it.
-    const BOOL created = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                                        EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED,
-                                        environment.data(), workDir_.c_str(), &startup.StartupInfo, &started);
-    const DWORD failure = GetLastError();
-    DeleteProcThreadAttributeList(attributes);
-    if (!created) {
-        SetLastError(failure);
-        throwWindowsError("cannot start " + utf8(program));
-    }
-    process_ = started.hProcess;
-    processId_ = started.dwProcessId;
-    ResumeThread(started.hThread);
-    attach();
     stateAtStart_ = stateNow();
+
+    SECURITY_ATTRIBUTES inherited{.nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr,
+                                  .bInheritHandle = TRUE};
+    StandardHandles standard{};
+    standard.input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inherited, OPEN_EXISTING, 0, nullptr);
+    standard.output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherited, OPEN_EXISTING, 0, nullptr);
+    if (options.errorOutputApart) {
+        standard.error = CreateFileW(errorPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    } else {
+        DuplicateHandle(GetCurrentProcess(), standard.output, GetCurrentProcess(), &standard.error, 0, TRUE,
+                        DUPLICATE_SAME_ACCESS);
+    }
+    PROCESS_INFORMATION started{};
+    std::string failure;
+    if (standard.input == INVALID_HANDLE_VALUE || standard.output == INVALID_HANDLE_VALUE ||
+        standard.error == INVALID_HANDLE_VALUE || standard.error == nullptr) {
+        failure = "cannot open the standard handles: Windows error " + std::to_string(GetLastError());
+    } else {
+        try {
+            started = createProcess(options.program, options.arguments, options.environment, &standard);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    }
+    closeHandle(standard.input);
+    closeHandle(standard.output);
+    closeHandle(standard.error);
+    TerminateProcess(host.hProcess, 0);
+    WaitForSingleObject(host.hProcess, 5000);
+    CloseHandle(host.hProcess);
+    if (!failure.empty()) throw std::runtime_error(failure);
+    process_ = started.hProcess;
     CloseHandle(started.hThread);
     refresh();
 }
 
-void ConsoleSession::attach() {
+PROCESS_INFORMATION ConsoleSession::createProcess(const std::filesystem::path& program,
+                                                  const std::vector<std::wstring>& arguments,
+                                                  const std::map<std::wstring, std::optional<std::wstring>>& settings,
+                                                  const StandardHandles* standard) {
+    ProcessAttributes attributes(2);
+    attributes.add(PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console_, sizeof console_);
+    std::array<HANDLE, 3> handed{};
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    if (standard != nullptr) {
+        // Only these handles are inherited.
+        handed = {standard->input, standard->output, standard->error};
+        if (handed[2] == handed[1]) throw std::logic_error("the same handle twice");
+        attributes.add(PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed.data(), sizeof handed);
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = standard->input;
+        startup.StartupInfo.hStdOutput = standard->output;
+        startup.StartupInfo.hStdError = standard->error;
+    }
+    startup.lpAttributeList = attributes.list();
+
+    const std::wstring name = program.wstring();
+    std::wstring commandLine = quoted(name);
+    for (const std::wstring& argument : arguments) commandLine += L" " + quoted(argument);
+    std::wstring environment = environmentBlock(settings);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(name.c_str(), commandLine.data(), nullptr, nullptr, standard != nullptr,
+                        EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                        workDir_.c_str(), &startup.StartupInfo, &started)) {
+        throwWindowsError("cannot start " + utf8(name));
+    }
+    return started;
+}
+
+void ConsoleSession::attach(DWORD processId) {
     FreeConsole();
+    // A program just started may not have its console yet.
     int tries = 0;
-    while (!AttachConsole(processId_)) {
-        if (++tries > 200) throwWindowsError("AttachConsole");
+    while (!AttachConsole(processId)) {
+        if (++tries > 2000) throwWindowsError("AttachConsole");
         Sleep(5);
     }
     consoleIn_ = openConsole(L"CONIN$");
@@ -352,13 +440,17 @@ void ConsoleSession::resize(int rows, int cols) {
     }
     // wine 8 does not resize a pseudoconsole: the screen buffer and its
     // window are resized as a user does it from the console's properties.
+    // The program hears of a new size of the buffer; the last change is one
+    // of the buffer, made when the window has its new size already.
     const SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(consoleOut_, &info)) throwWindowsError("GetConsoleScreenBufferInfo");
-    const bool growing = cols > info.dwSize.X || rows > info.dwSize.Y;
-    if (growing && !SetConsoleScreenBufferSize(consoleOut_, size)) throwWindowsError("SetConsoleScreenBufferSize");
+    if (cols > info.dwSize.X || rows > info.dwSize.Y) {
+        const COORD larger{std::max(size.X, info.dwSize.X), static_cast<SHORT>(std::max(size.Y, info.dwSize.Y) + 1)};
+        if (!SetConsoleScreenBufferSize(consoleOut_, larger)) throwWindowsError("SetConsoleScreenBufferSize");
+    }
     if (!SetConsoleWindowInfo(consoleOut_, TRUE, &window)) throwWindowsError("SetConsoleWindowInfo");
-    if (!growing && !SetConsoleScreenBufferSize(consoleOut_, size)) throwWindowsError("SetConsoleScreenBufferSize");
+    if (!SetConsoleScreenBufferSize(consoleOut_, size)) throwWindowsError("SetConsoleScreenBufferSize");
 }
 
 void ConsoleSession::refresh() {

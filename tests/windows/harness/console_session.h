@@ -82,6 +82,9 @@ struct SessionOptions {
     int cols = 80;
     // Set over the test's own environment; an empty optional removes the variable.
     std::map<std::wstring, std::optional<std::wstring>> environment{};
+    // The program's standard error goes to a file of the session, read by
+    // errorOutput(), instead of the console.
+    bool errorOutputApart = false;
 };
 
 // The screen, line by line, in UTF-8, and the cell attributes.
@@ -149,17 +152,30 @@ public:
     // Reads the console again.
     void refresh();
 
-    // The console's modes and cursor when the program started, and now.
+    // The console's modes and cursor as the program found them, and now.
     const ConsoleState& stateAtStart() const { return stateAtStart_; }
     ConsoleState stateNow() const;
+
+    // What the program wrote to its standard error when it went apart.
+    std::string errorOutput() const;
 
     // The bytes the pseudoconsole sent to its terminal so far.
     std::size_t terminalBytes() const;
 
 private:
+    struct StandardHandles {
+        HANDLE input = INVALID_HANDLE_VALUE;
+        HANDLE output = INVALID_HANDLE_VALUE;
+        HANDLE error = INVALID_HANDLE_VALUE;
+    };
     static DWORD WINAPI drainOutput(void* self);
+    // A program in the pseudoconsole, with these standard handles when given.
+    PROCESS_INFORMATION createProcess(const std::filesystem::path& program, const std::vector<std::wstring>& arguments,
+                                      const std::map<std::wstring, std::optional<std::wstring>>& settings,
+                                      const StandardHandles* standard);
     const CHAR_INFO& cellAt(int line, int col) const;
-    void attach();
+    std::filesystem::path errorPath() const;  // beside the work folder
+    void attach(DWORD processId);
     void closeConsole();
 
     std::filesystem::path workDir_;
@@ -168,7 +184,6 @@ private:
     HANDLE outputRead_ = INVALID_HANDLE_VALUE;  // and of its output, drained by a thread
     HANDLE drainThread_ = nullptr;
     HANDLE process_ = nullptr;
-    DWORD processId_ = 0;
     HANDLE consoleIn_ = INVALID_HANDLE_VALUE;
     HANDLE consoleOut_ = INVALID_HANDLE_VALUE;
     mutable CRITICAL_SECTION outputLock_{};

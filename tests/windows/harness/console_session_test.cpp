@@ -26,6 +26,23 @@ TEST(ConsoleSession, ReadsTheCellsAndTheirAttributesAsDrawn) {
     EXPECT_EQ(session.cellAttribute(1, 80), BACKGROUND_GREEN | 0x0E);
     EXPECT_EQ(session.lineText(6, true), "size 80x25");
     EXPECT_TRUE(session.cursor().visible);
+    // The program's standard handles are the console's.
+    EXPECT_EQ(session.lineText(7, true), "standard handles console console console");
+}
+
+TEST(ConsoleSession, KnowsHowTheProgramFoundTheConsole) {
+    ConsoleSession session;
+    session.start(echoConsole());
+    ASSERT_TRUE(session.waitForCursor(3, 1));
+    const ConsoleState fresh = session.stateAtStart();
+    EXPECT_TRUE(fresh.cursorVisible);
+    EXPECT_EQ(fresh.attributes, 0x07);
+    EXPECT_NE(fresh.inputMode, static_cast<DWORD>(ENABLE_WINDOW_INPUT));
+    // The program set its own input mode and does not give it back.
+    EXPECT_EQ(session.stateNow().inputMode, static_cast<DWORD>(ENABLE_WINDOW_INPUT));
+    session.type("\r");
+    EXPECT_EQ(session.waitExit(), 0);
+    EXPECT_NE(session.stateNow(), session.stateAtStart());
 }
 
 TEST(ConsoleSession, TypesKeysThatArriveWithTheirCodesAndControlState) {
@@ -33,8 +50,9 @@ TEST(ConsoleSession, TypesKeysThatArriveWithTheirCodesAndControlState) {
     session.start(echoConsole());
     ASSERT_TRUE(session.waitForCursor(3, 1));
     session.type("Ab 1");
-    ASSERT_TRUE(session.waitForLine(3, "Ab 1"));
-    EXPECT_EQ(session.cursor(), (CursorState{3, 5, true}));
+    ASSERT_TRUE(session.waitFor(
+        [&] { return session.lineText(3, true) == "Ab 1" && session.cursor() == CursorState{3, 5, true}; },
+        "Ab 1 typed"));
     EXPECT_EQ(session.cellAttribute(3, 1), 0x1E);
     EXPECT_EQ(session.lineText(4, true), "key 49 char 49 state 0");
 
@@ -95,6 +113,19 @@ TEST(ConsoleSession, RemovesTheVariablesItIsToldTo) {
     SetEnvironmentVariableW(L"PAYBACK_PRINTER", nullptr);
 }
 
+TEST(ConsoleSession, SendsStandardErrorToTheConsoleOrApart) {
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "apart" : "on the console");
+        ConsoleSession session;
+        session.start({.program = windowsPath(ECHO_CONSOLE), .arguments = {L"--tell"}, .errorOutputApart = apart});
+        ASSERT_TRUE(session.waitForCursor(3, 1));
+        session.type("ab\r");
+        EXPECT_EQ(session.waitExit(), 2);
+        EXPECT_EQ(session.lineText(3, true), apart ? "ab" : "abecho ends");
+        EXPECT_EQ(session.errorOutput(), apart ? "echo ends\r\n" : "");
+    }
+}
+
 TEST(ConsoleSession, ResizesThePseudoconsole) {
     ConsoleSession session;
     session.start({.program = windowsPath(ECHO_CONSOLE), .rows = 24});
@@ -103,6 +134,10 @@ TEST(ConsoleSession, ResizesThePseudoconsole) {
     session.resize(25, 80);
     EXPECT_TRUE(session.waitForLine(6, "size 80x25"));
     EXPECT_EQ(session.rows(), 25);
+    session.resize(20, 60);
+    EXPECT_TRUE(session.waitForLine(6, "size 60x20"));
+    EXPECT_EQ(session.rows(), 20);
+    EXPECT_EQ(session.cols(), 60);
 }
 
 TEST(ConsoleSession, EndsAProgramThatDoesNotEndInTime) {

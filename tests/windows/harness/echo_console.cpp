@@ -3,6 +3,9 @@
 // code and control state and the console's size, and ends on Enter with
 // the number of characters typed as its exit status. It also names the
 // printer setting it was given and leaves a file in its current folder.
+// With --host it touches nothing and waits to be ended: it holds a
+// console for the harness. With --tell it says a word on standard error
+// at its end.
 
 #include <windows.h>
 
@@ -40,9 +43,18 @@ void showSize() {
     put(5, 0, L"size " + std::to_wstring(columns) + L"x" + std::to_wstring(lines), 0x07);
 }
 
+bool isConsole(DWORD standard) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(standard), &mode) != FALSE;
+}
+
 }  // namespace
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wstring(argv[1]) == L"--host") {
+        Sleep(INFINITE);
+        return 0;
+    }
     output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
     HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -64,6 +76,11 @@ int main() {
         std::fclose(seen);
     }
     showSize();
+    put(6, 0,
+        std::wstring(L"standard handles") + (isConsole(STD_INPUT_HANDLE) ? L" console" : L" other") +
+            (isConsole(STD_OUTPUT_HANDLE) ? L" console" : L" other") +
+            (isConsole(STD_ERROR_HANDLE) ? L" console" : L" other"),
+        0x07);
 
     std::wstring typed;
     CONSOLE_CURSOR_INFO shown{25, TRUE};
@@ -93,6 +110,12 @@ int main() {
             put(2, 0, typed, 0x1E);
             SetConsoleCursorPosition(output, COORD{static_cast<SHORT>(typed.size()), 2});
         }
+    }
+    if (argc > 1 && std::wstring(argv[1]) == L"--tell") {
+        // What a program tells on standard error after its end.
+        const char told[] = "echo ends\r\n";
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), told, sizeof told - 1, &written, nullptr);
     }
     return static_cast<int>(typed.size());
 }
