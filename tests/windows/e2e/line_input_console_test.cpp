@@ -138,6 +138,28 @@ TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
 }
 
+// Keys typed with the Enter that starts a 101-row table wait for the
+// questions after it: here they print the report and end the program.
+TEST(TypeAhead, KeysTypedWhileTheLongTableIsWrittenAnswerTheNextQuestions) {
+    ConsoleSession session;
+    session.start(withPrinterFile(session));
+    ASSERT_TRUE(enterValues(session, e2e::neverPaidBack));
+    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
+    session.type("s\rN\r");
+
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
+    EXPECT_TRUE(endedShowing(session, withQuestion({}, continueOffer, "N")));
+    std::string report = e2e::printed::reportHead({" 1000 ", "  0", " 100 ", " 300 ", "  0"}) +
+                         e2e::printed::tableHead();
+    for (int year = 0; year <= 100; ++year) {
+        report += e2e::printed::tableRow(std::to_string(year), "1000", e2e::fallingSaving(year));
+    }
+    report += e2e::printed::tableFoot();
+    const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
+    ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
+    EXPECT_EQ(e2e::visible(*printedBytes), e2e::visible(report));
+}
+
 // The break key at a question or while a value is typed: the program ends at
 // once, with the screen as it was and the cursor on a fresh line under it.
 TEST(BreakKey, EndsAtOnceWithoutAWordAtEveryKindOfQuestion) {

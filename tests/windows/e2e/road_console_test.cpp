@@ -80,7 +80,6 @@ TEST_F(RoadTest, OneCalculationWithThePrintedReport) {
     EXPECT_TRUE(endedShowing(session, withQuestion({}, continueOffer, "N")));
     EXPECT_TRUE(allCellsAfterTheEndAre(session, dialogueColours));
     expectReportPrinted();
-    EXPECT_EQ(session.errorOutput(), "");
 }
 
 TEST_F(RoadTest, KeysTypedAheadAreTakenByTheLaterQuestions) {

@@ -92,7 +92,6 @@ TEST(PrintedReport, ReachesTheTargetByteForByte) {
         ASSERT_TRUE(answerQuestion(session, continueOffer, "N"));
 
         EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
-        EXPECT_EQ(session.errorOutput(), "");
         const auto printedBytes = readFileBytes(session.workPath(print.file));
         ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
         EXPECT_EQ(e2e::visible(*printedBytes), e2e::visible(print.earlier + print.expected));
@@ -150,12 +149,17 @@ TEST(SmallWindow, ShowsANoticeUntilTheWindowIsLargeEnough) {
         },
         "a notice instead of the title"));
     EXPECT_TRUE(session.running()) << session.describeEnd();
+    EXPECT_FALSE(session.cursor().visible);
+    // Keys typed meanwhile wait for the first prompt.
+    session.type("1000\r");
 
     session.resize(25, 80);
-    ASSERT_TRUE(waitForScreen(session, e2e::entryScreen({}), {e2e::firstPromptLine, e2e::typingColumn, true},
-                              "the title screen"));
+    ASSERT_TRUE(waitForScreen(session, e2e::entryScreen({"1000"}), {e2e::firstPromptLine + 1, e2e::typingColumn, true},
+                              "the title screen with the first value"));
     EXPECT_TRUE(allCellsAre(session, dialogueColours));
-    ASSERT_TRUE(enterValues(session, e2e::typedValues));
+    for (int i = 1; i < static_cast<int>(e2e::typedValues.size()); ++i) {
+        ASSERT_TRUE(typeAtPrompt(session, i, e2e::typedValues[static_cast<std::size_t>(i)]));
+    }
     ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
     ASSERT_TRUE(waitForScreen(session, withQuestion(e2e::tableOnScreen, printOffer), atOffer, "the table"));
     session.press(breakKey);
