@@ -54,7 +54,7 @@ constexpr Key escapeWithoutCharacter{VK_ESCAPE, 0, 0};
 // The keypad's 4 with Num Lock off is the Left arrow without the enhanced flag.
 constexpr Key keypadLeft{VK_LEFT, 0, 0};
 
-TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnored) {
+TEST(ConsoleEditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnored) {
     const std::vector<KeyCase> cases = {
         {"Backspace", {{keysOf("12") + keys::backspace + keysOf("3"), "13"}}, "13"},
         {"CtrlH", {{keysOf("12") + keys::ctrlH + keysOf("3"), "13"}}, "13"},
@@ -103,7 +103,7 @@ TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnored) {
     }
 }
 
-TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
+TEST(ConsoleTypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
     ConsoleSession session;
     session.start(withPrinterFile(session));
     ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
@@ -140,7 +140,7 @@ TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
 
 // Keys typed with the Enter that starts a 101-row table wait for the
 // questions after it: here they print the report and end the program.
-TEST(TypeAhead, KeysTypedWhileTheLongTableIsWrittenAnswerTheNextQuestions) {
+TEST(ConsoleTypeAhead, KeysTypedWhileTheLongTableIsWrittenAnswerTheNextQuestions) {
     ConsoleSession session;
     session.start(withPrinterFile(session));
     ASSERT_TRUE(enterValues(session, e2e::neverPaidBack));
@@ -162,7 +162,7 @@ TEST(TypeAhead, KeysTypedWhileTheLongTableIsWrittenAnswerTheNextQuestions) {
 
 // The break key at a question or while a value is typed: the program ends at
 // once, with the screen as it was and the cursor on a fresh line under it.
-TEST(BreakKey, EndsAtOnceWithoutAWordAtEveryKindOfQuestion) {
+TEST(ConsoleBreakKey, EndsAtOnceWithoutAWordAtEveryKindOfQuestion) {
     Screen typing = entryScreen({"1000", "0"});
     typing.back() += "12";
     struct Step {

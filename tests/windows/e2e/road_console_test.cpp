@@ -29,7 +29,7 @@ Screen roadEntry(int typed) {
 
 const CursorState atOffer{questionLine, e2e::offerTypingColumn, true};
 
-class RoadTest : public testing::Test {
+class ConsoleRoadTest : public testing::Test {
 protected:
     void SetUp() override { session.start(withPrinterFile(session, "printer.prn")); }
 
@@ -43,7 +43,7 @@ protected:
     ConsoleSession session;
 };
 
-TEST_F(RoadTest, OneCalculationWithThePrintedReport) {
+TEST_F(ConsoleRoadTest, OneCalculationWithThePrintedReport) {
     for (int i = 0; i < static_cast<int>(typedValues.size()); ++i) {
         ASSERT_TRUE(waitForScreen(session, roadEntry(i), {firstPromptLine + i, typingColumn, true},
                                   "prompt " + std::to_string(i + 1)));
@@ -82,7 +82,7 @@ TEST_F(RoadTest, OneCalculationWithThePrintedReport) {
     expectReportPrinted();
 }
 
-TEST_F(RoadTest, KeysTypedAheadAreTakenByTheLaterQuestions) {
+TEST_F(ConsoleRoadTest, KeysTypedAheadAreTakenByTheLaterQuestions) {
     ASSERT_TRUE(waitForScreen(session, roadEntry(0), {firstPromptLine, typingColumn, true}, "the first prompt"));
     session.type("1000\r0\r300\r100\r0\r\rS\rN\r");
 
@@ -93,7 +93,7 @@ TEST_F(RoadTest, KeysTypedAheadAreTakenByTheLaterQuestions) {
 
 // Ctrl+\ at the first prompt: the program ends as at its normal end,
 // without a word, and prints nothing.
-TEST_F(RoadTest, TheBreakKeyAtTheFirstPromptEndsQuietly) {
+TEST_F(ConsoleRoadTest, TheBreakKeyAtTheFirstPromptEndsQuietly) {
     const Screen firstPrompt = roadEntry(0);
     ASSERT_TRUE(waitForScreen(session, firstPrompt, {firstPromptLine, typingColumn, true}, "the first prompt"));
     session.press(breakKey);

@@ -27,7 +27,7 @@ using e2e::withQuestion;
 
 const CursorState atOffer{questionLine, e2e::offerTypingColumn, true};
 
-TEST(ResultsTable, StandsOnTheScreenInBrightWhiteOnBlueAndStaysAfterTheEnd) {
+TEST(ConsoleResultsTable, StandsOnTheScreenInBrightWhiteOnBlueAndStaysAfterTheEnd) {
     for (const e2e::TableCase& table : e2e::tableCases()) {
         SCOPED_TRACE(table.name);
         ConsoleSession session;
@@ -65,7 +65,7 @@ std::wstring inWorkDir(std::wstring setting, const ConsoleSession& session) {
     return setting;
 }
 
-TEST(PrintedReport, ReachesTheTargetByteForByte) {
+TEST(ConsolePrintedReport, ReachesTheTargetByteForByte) {
     const std::wstring receiver = windowsPath(REPORT_RECEIVER).wstring();
     const std::vector<PrintCase> cases = {
         {"WorkedExampleAppendedToAFile", e2e::workedExample, L"{dir}\\printed.prn", "earlier report\r\n",
@@ -99,7 +99,7 @@ TEST(PrintedReport, ReachesTheTargetByteForByte) {
     }
 }
 
-TEST(RuntimeErrorReport, StandsUnderTheLastOutputInLightGreyOnBlackAndGivesTheErrorNumberAsStatus) {
+TEST(ConsoleRuntimeErrorReport, StandsUnderTheLastOutputInLightGreyOnBlackAndGivesTheErrorNumberAsStatus) {
     for (const e2e::StoreFault& fault : e2e::storeFaults()) {
         SCOPED_TRACE(fault.name);
         ConsoleSession session;
@@ -136,7 +136,7 @@ TEST(RuntimeErrorReport, StandsUnderTheLastOutputInLightGreyOnBlackAndGivesTheEr
 // A console window of 80 columns and 24 lines cannot show the screen: the
 // program shows a few words instead and waits; the window made 25 lines
 // high, the title screen stands as if nothing had happened.
-TEST(SmallWindow, ShowsANoticeUntilTheWindowIsLargeEnough) {
+TEST(ConsoleSmallWindow, ShowsANoticeUntilTheWindowIsLargeEnough) {
     ConsoleSession session;
     SessionOptions options = withPrinterFile(session);
     options.rows = 24;

@@ -260,6 +260,13 @@ private:
 
 void ConsoleSession::start(const SessionOptions& options) {
     if (process_ != nullptr) throw std::logic_error("the session has already started a program");
+    // The pseudoconsole's host inherits every inheritable handle of the test;
+    // were the test's own output among them, whatever runs the test would
+    // wait for that host too.
+    for (const DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = GetStdHandle(standard);
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+    }
 
     HANDLE inputRead = INVALID_HANDLE_VALUE;
     HANDLE outputWrite = INVALID_HANDLE_VALUE;

@@ -148,7 +148,7 @@ TEST(ConsoleSession, EndsAProgramThatDoesNotEndInTime) {
     EXPECT_EQ(session.describeEnd(), "ended by the harness after the timeout");
 }
 
-TEST(KeysOf, TypesEachCharacterWithItsKeyAndShift) {
+TEST(ConsoleKeysOf, TypesEachCharacterWithItsKeyAndShift) {
     const std::vector<Key> typed = keysOf("a?\r\b");
     ASSERT_EQ(typed.size(), 4u);
     EXPECT_EQ(typed[0].virtualKey, 'A');
@@ -161,7 +161,7 @@ TEST(KeysOf, TypesEachCharacterWithItsKeyAndShift) {
     EXPECT_THROW(keysOf("\x1b"), std::invalid_argument);
 }
 
-TEST(WindowsPath, NamesThePathsOfTheMachineThatRunsWineOnDriveZ) {
+TEST(ConsoleWindowsPath, NamesThePathsOfTheMachineThatRunsWineOnDriveZ) {
     EXPECT_EQ(windowsPath("/work/build/x.exe").wstring(), L"Z:\\work\\build\\x.exe");
     EXPECT_EQ(windowsPath("C:/build/x.exe").wstring(), L"C:\\build\\x.exe");
 }
