@@ -79,8 +79,11 @@ exe="$build/tree/platform/windows/payback.exe"
 [ -f "$exe" ] && [ "$(od -An -tx2 -j"$(($(od -An -tu4 -j60 -N4 "$exe") + 4))" -N2 "$exe" | tr -d ' ')" = 8664 ] ||
   { echo "payback.exe was not built for 64-bit Windows" >&2; exit 1; }
 # One wine server for all the runs below, rather than one started for each.
+# Its services start with the first program, and keep that program's
+# descriptors: started here, they hold no test's output open.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
 echo "== windows tests (under wine)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
