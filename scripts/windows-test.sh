@@ -81,7 +81,7 @@ exe="$build/tree/platform/windows/payback.exe"
 # One wine server for all the runs below, rather than one started for each.
 # Its services start with the first program, and keep that program's
 # descriptors: started here, they hold no test's output open.
-wineserver -p
+wineserver -p || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 echo "== windows tests (under wine)" >&2
