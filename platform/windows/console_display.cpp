@@ -227,11 +227,13 @@ void ConsoleDisplay::giveBackConsole() {
     const int pictureBottom = std::min(window_.Top + pictureLines - 1, lastBufferLine);
     SHORT freshLine = shortOf(pictureBottom + 1);
     if (pictureBottom >= lastBufferLine) {
-        const SMALL_RECT whole{0, 0, shortOf(bufferSize_.X - 1), shortOf(lastBufferLine)};
+        // Lines 2 to the last onto lines 1 to the one before; the last one
+        // left blank.
+        const SMALL_RECT moved{0, 1, shortOf(bufferSize_.X - 1), shortOf(lastBufferLine)};
         CHAR_INFO fill{};
         fill.Char.UnicodeChar = L' ';
         fill.Attributes = found_.wAttributes;
-        ScrollConsoleScreenBufferW(output_, &whole, nullptr, COORD{0, -1}, &fill);
+        ScrollConsoleScreenBufferW(output_, &moved, nullptr, COORD{0, 0}, &fill);
         freshLine = shortOf(lastBufferLine);
     }
     SetConsoleCursorPosition(output_, COORD{0, freshLine});
