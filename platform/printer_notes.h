@@ -45,9 +45,22 @@ struct PrinterNotes {
     void addCommandWords(const char* bytes, std::size_t count);
 };
 
-// The notes as lines of text, UTF-8; empty when there is nothing to tell.
+// How the system words what the notes only hold as numbers.
+struct PrinterNotesWords {
+    std::string (*error)(int error);            // the reason for an error number
+    std::string (*signalName)(int signal);      // a signal's name, empty when it has none
+    std::string (*exitStatus)(int exitStatus);  // an exit status as a number
+};
+
+// The notes as lines of text, UTF-8, in the system's `words`; empty when
+// there is nothing to tell.
+std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords& words);
+
+#if !defined(_WIN32)
+// The notes in the words of the C library (strerror, strsignal).
 std::string printerNotesText(const PrinterNotes& notes);
 
 // Writes the notes to standard error, without accents outside a UTF-8
 // locale.
 void writePrinterNotes(const PrinterNotes& notes, bool utf8);
+#endif
