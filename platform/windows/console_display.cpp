@@ -94,9 +94,14 @@ bool ConsoleDisplay::readWindow() {
     if (!GetConsoleScreenBufferInfo(output_, &info)) {
         return false;
     }
-    window_ = info.srWindow;
     bufferSize_ = info.dwSize;
-    size_ = sizeOf(window_);
+    // The picture stays where it was drawn while the user only scrolls the
+    // window over the buffer; a window of another size takes it to its new
+    // top-left corner.
+    if (!(sizeOf(info.srWindow) == size_) || window_.Bottom >= bufferSize_.Y || window_.Right >= bufferSize_.X) {
+        window_ = info.srWindow;
+        size_ = sizeOf(window_);
+    }
     return true;
 }
 

@@ -210,6 +210,20 @@ TEST(ConsoleDisplayInConsole, AWindowThatShrinksShowsTheNoticeUntilItGrowsBack) 
     EXPECT_EQ(screen.info().dwCursorPosition.Y, 8);
 }
 
+TEST(ConsoleDisplayInConsole, AWindowScrolledOverTheBufferLeavesThePictureWhereItStands) {
+    if (runInOwnConsole()) return;
+    ScreenBufferFixture screen(100, 60, SMALL_RECT{0, 20, 89, 49});
+    ConsoleDisplay display(screen.handle());
+    ScreenBuffer cells = samplePicture();
+    display.show(cells, ScreenPosition{9, 62}, false);
+    // The user looks back at what stood above.
+    screen.resizeWindow(SMALL_RECT{0, 5, 89, 34});
+    cells.at(2, 2) = Cell{'Q', 0x1F};
+    display.show(cells, ScreenPosition{9, 62}, false);
+    expectPictureAt(screen, cells, 0, 20);
+    EXPECT_EQ(screen.text(0, 5, 3), L"xxx");
+}
+
 TEST(WindowSize, ThePictureNeedsEightyByTwentyFive) {
     EXPECT_TRUE(fitsPicture(WindowSize{80, 25}));
     EXPECT_TRUE(fitsPicture(WindowSize{120, 30}));
