@@ -19,6 +19,7 @@
 #include "platform/windows/console_break.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
+#include "platform/windows/help_text.h"
 #include "platform/windows/printer_target.h"
 #include "platform/windows/standard_streams.h"
 #include "platform/windows/start_up_wait.h"
@@ -79,7 +80,7 @@ std::optional<std::string> usageAnswer(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::wstring_view argument(argv[i]);
         if (argument == L"--help") {
-            return helpText();
+            return windowsHelpText();
         }
         if (argument == L"--version") {
             return versionText();

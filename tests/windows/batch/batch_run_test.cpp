@@ -262,7 +262,11 @@ TEST(BatchRun, VersionAndHelpAnswerAndEnd) {
     EXPECT_EQ(version.output.rfind("payback ", 0), 0u) << version.output;
     const Outcome help = runPayback(folder, {.arguments = L" --help"});
     EXPECT_EQ(help.status, 0u);
-    EXPECT_NE(help.output.find("PAYBACK_PRINTER"), std::string::npos) << help.output;
+    EXPECT_EQ(help.output.rfind("Uso: payback [--help | --version]\n", 0), 0u) << help.output;
+    // Windows' own keys and printer, in UTF-8.
+    EXPECT_NE(help.output.find("Ctrl+Pausa      interrumpe el programa"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("con cmd.exe /c"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Calcula el tiempo de amortizaci\xC3\xB3n"), std::string::npos) << help.output;
     const Outcome unwritten = runPayback(folder, {.arguments = L" --version", .outputClosed = true});
     EXPECT_EQ(unwritten.status, 1u);
     EXPECT_EQ(unwritten.errors.rfind("payback: no se pudo escribir la respuesta: ", 0), 0u) << unwritten.errors;
