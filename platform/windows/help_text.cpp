@@ -51,10 +51,12 @@ Impresora (variable PAYBACK_PRINTER):
   Al terminar, la salida de error dice a dónde fueron los informes y, si la
   impresora falló, por qué.
 
-Sin consola: si la entrada o la salida estándar no es una consola, las
-teclas se leen de la entrada estándar y al terminar se escribe en la salida
-estándar la última pantalla como texto (UTF-8); si no se puede escribir, se
-dice por la salida de errores.
+Sin consola: si la entrada o la salida estándar no es una consola, la
+pantalla no se dibuja y al terminar se escribe en la salida estándar la
+última pantalla como texto (UTF-8 fuera de una consola); si no se puede
+escribir, se dice por la salida de errores. Si la entrada estándar no es una
+consola, las teclas se leen de ella como bytes, y su fin interrumpe el
+programa.
 
 Estado de salida:
   0   fin normal o interrupción
