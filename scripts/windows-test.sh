@@ -78,6 +78,11 @@ exe="$build/tree/platform/windows/payback.exe"
 # The PE header's machine field: 8664h is x86-64.
 [ -f "$exe" ] && [ "$(od -An -tx2 -j"$(($(od -An -tu4 -j60 -N4 "$exe") + 4))" -N2 "$exe" | tr -d ' ')" = 8664 ] ||
   { echo "payback.exe was not built for 64-bit Windows" >&2; exit 1; }
+# The printer devices of the printer tests: LPT1 (and PRN) a file in the
+# build, LPT2 a full disk.
+: >"$build/tree/lpt1.prn"
+ln -sfn "$build/tree/lpt1.prn" "$WINEPREFIX/dosdevices/lpt1"
+ln -sfn /dev/full "$WINEPREFIX/dosdevices/lpt2"
 echo "== windows tests (under wine)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
 echo "== windows: done in $((SECONDS - started)) s" >&2
