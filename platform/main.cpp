@@ -15,6 +15,7 @@
 #include "platform/printer_timeout.h"
 #include "platform/printer_wait.h"
 #include "platform/signals.h"
+#include "platform/start_memory.h"
 #include "platform/standard_descriptors.h"
 #include "platform/start_up_wait.h"
 #include "platform/terminal_display.h"
@@ -72,49 +73,6 @@ void reportTooBig(bool onTerminal) {
     const std::size_t length = onTerminal ? sizeof onScreen - 1 : sizeof text - 1;
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, length);
 }
-
-// The memory a session needs beyond the program's code and libraries, with
-// room to spare (a whole session peaks at about 4 MiB resident, nearly all
-// of it the libraries). Asked for once at start with plain malloc, so that a
-// shortage is found before anything that could only report it by throwing,
-// which itself needs memory.
-constexpr std::size_t startReserve = 1 << 20;
-
-bool startMemoryAvailable() {
-    void* reserve = std::malloc(startReserve);
-    if (reserve == nullptr) {
-        return false;
-    }
-    // Touch it, so that the pages are really there, then give it back for the
-    // session to use.
-    std::memset(reserve, 0, startReserve);
-    std::free(reserve);
-    return true;
-}
-
-// Memory held back from the start on, and given back when the memory runs
-// out later, so that the report of the shortage can still be written.
-class ReportReserve {
-public:
-    static constexpr std::size_t size = 64 * 1024;
-
-    ReportReserve() : memory_(std::malloc(size)) {
-        if (memory_ != nullptr) {
-            std::memset(memory_, 0, size);
-        }
-    }
-    ~ReportReserve() { release(); }
-    ReportReserve(const ReportReserve&) = delete;
-    ReportReserve& operator=(const ReportReserve&) = delete;
-
-    void release() {
-        std::free(memory_);
-        memory_ = nullptr;
-    }
-
-private:
-    void* memory_;
-};
 
 // `--help` and `--version` answer and end; every other argument is ignored,
 // as the program takes no command line.

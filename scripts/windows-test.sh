@@ -83,6 +83,22 @@ exe="$build/tree/platform/windows/payback.exe"
 : >"$build/tree/lpt1.prn"
 ln -sfn "$build/tree/lpt1.prn" "$WINEPREFIX/dosdevices/lpt1"
 ln -sfn /dev/full "$WINEPREFIX/dosdevices/lpt2"
+# One wine server for all the runs below, rather than one started for each.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 echo "== windows tests (under wine)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+# The same typed sessions on this machine's own build and on payback.exe:
+# the same last screens, printed reports, notes and statuses, byte for byte.
+host="$here/build/check/platform/payback"
+if [ ! -x "$host" ]; then
+  echo "== host build for the comparison" >&2
+  env -u PKG_CONFIG_LIBDIR cmake -S "$here" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPAYBACK_TESTS=OFF >/dev/null
+  env -u PKG_CONFIG_LIBDIR cmake --build "$build/host" -j"$jobs" --target payback
+  host="$build/host/platform/payback"
+fi
+echo "== this machine and Windows on the same sessions" >&2
+"$here/scripts/compare-paths.sh" "$host" "$runner $exe"
 echo "== windows: done in $((SECONDS - started)) s" >&2

@@ -1,0 +1,119 @@
+#include "platform/windows/byte_keyboard.h"
+
+#include <thread>
+
+namespace {
+
+constexpr std::chrono::milliseconds pipePollStep{5};
+
+}  // namespace
+
+ByteKeyboard::ByteKeyboard(HANDLE input, BreakFlag& breakFlag)
+    : input_(input), breakFlag_(breakFlag), pipe_(GetFileType(input) == FILE_TYPE_PIPE) {}
+
+std::optional<Key> ByteKeyboard::waitKey() {
+    for (;;) {
+        if (breakFlag_.requested()) {
+            return std::nullopt;
+        }
+        if (!queue_.empty()) {
+            const Key key = queue_.front();
+            queue_.pop_front();
+            return key;
+        }
+        if (endOfInput_) {
+            breakFlag_.request();
+            return std::nullopt;
+        }
+        readOnce(true);
+    }
+}
+
+bool ByteKeyboard::keyPending() {
+    if (queue_.empty() && !endOfInput_) {
+        readOnce(false);
+    }
+    return !queue_.empty();
+}
+
+void ByteKeyboard::discardTypeAhead() {
+    queue_.clear();
+    decoder_.reset();
+}
+
+void ByteKeyboard::lookForBreak() {
+    if (!endOfInput_) {
+        readOnce(false);
+    }
+}
+
+std::optional<DWORD> ByteKeyboard::bytesInPipe() {
+    if (!pipe_) {
+        return std::nullopt;
+    }
+    DWORD available = 0;
+    if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
+        // A pipe whose writer is gone: the read tells the end.
+        return 1;
+    }
+    return available;
+}
+
+void ByteKeyboard::readOnce(bool wait) {
+    if (!wait && pipe_ && bytesInPipe().value_or(0) == 0) {
+        return;
+    }
+    if (!wait && !pipe_ && GetFileType(input_) != FILE_TYPE_DISK) {
+        // A device (the console itself, NUL) could keep a read waiting.
+        return;
+    }
+    unsigned char bytes[256];
+    DWORD count = 0;
+    std::vector<KeyboardInput> inputs;
+    if (ReadFile(input_, bytes, sizeof bytes, &count, nullptr) && count > 0) {
+        for (DWORD i = 0; i < count; ++i) {
+            decoder_.feed(bytes[i], inputs);
+        }
+        take(inputs);
+        if (decoder_.pending()) {
+            finishEscapeSequence();
+        }
+        return;
+    }
+    // End of file, a pipe whose writer closed it, or a read that fails:
+    // what was begun counts.
+    endOfInput_ = true;
+    decoder_.timeOut(inputs);
+    take(inputs);
+}
+
+void ByteKeyboard::finishEscapeSequence() {
+    // The rest of a sequence comes at once or not at all; a file has it
+    // already, a pipe gets a moment.
+    if (pipe_) {
+        const auto deadline = std::chrono::steady_clock::now() + escapeTimeout;
+        while (bytesInPipe().value_or(0) == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(pipePollStep);
+        }
+        if (bytesInPipe().value_or(0) > 0) {
+            readOnce(false);
+            return;
+        }
+    } else if (GetFileType(input_) == FILE_TYPE_DISK) {
+        readOnce(false);
+        return;
+    }
+    std::vector<KeyboardInput> inputs;
+    decoder_.timeOut(inputs);
+    take(inputs);
+}
+
+void ByteKeyboard::take(const std::vector<KeyboardInput>& inputs) {
+    for (const KeyboardInput& input : inputs) {
+        if (input.kind == KeyboardInput::Kind::breakKey) {
+            breakFlag_.request();
+        } else {
+            queue_.push_back(input.key);
+        }
+    }
+}

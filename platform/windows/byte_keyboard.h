@@ -1,0 +1,47 @@
+#pragma once
+
+#include "console/break_flag.h"
+#include "console/keyboard.h"
+#include "platform/key_decoder.h"
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <windows.h>
+
+// The keys of a run whose standard input is not a console: the bytes of a
+// pipe or a file, read as a stream of typed bytes (Esc followed by a
+// character is two keys). Keys wait, decoded, in the queue until read. The end
+// of the input acts as the break once the queue is empty; so does the break
+// key (byte 1Ch) among the bytes.
+class ByteKeyboard final : public Keyboard {
+public:
+    // The longest wait for the rest of an escape sequence after Esc, when
+    // the bytes come from a pipe.
+    static constexpr std::chrono::milliseconds escapeTimeout{50};
+
+    ByteKeyboard(HANDLE input, BreakFlag& breakFlag);
+
+    std::optional<Key> waitKey() override;
+    bool keyPending() override;
+    void discardTypeAhead() override;
+    void lookForBreak() override;
+
+private:
+    // Reads once, waiting for bytes when `wait` (a pipe is only read from
+    // when it has bytes, unless waiting).
+    void readOnce(bool wait);
+    // How many bytes a pipe holds now; nothing when the input is no pipe.
+    std::optional<DWORD> bytesInPipe();
+    void take(const std::vector<KeyboardInput>& inputs);
+    void finishEscapeSequence();
+
+    HANDLE input_;
+    BreakFlag& breakFlag_;
+    bool pipe_ = false;
+    KeyDecoder decoder_{KeyDecoder::Source::byteStream};
+    std::deque<Key> queue_;
+    bool endOfInput_ = false;
+};

@@ -1,0 +1,239 @@
+#include "platform/windows/console_display.h"
+
+#include "platform/cp437.h"
+#include "platform/windows/console_attribute.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr SHORT pictureColumns = ScreenBuffer::columns;
+constexpr SHORT pictureLines = ScreenBuffer::lines;
+
+SHORT shortOf(int value) { return static_cast<SHORT>(value); }
+
+WindowSize sizeOf(const SMALL_RECT& window) {
+    return WindowSize{window.Right - window.Left + 1, window.Bottom - window.Top + 1};
+}
+
+}  // namespace
+
+bool fitsPicture(WindowSize size) {
+    return size.columns >= ConsoleDisplay::neededColumns && size.lines >= ConsoleDisplay::neededLines;
+}
+
+std::wstring sizeNotice(WindowSize size) {
+    return L"payback necesita " + std::to_wstring(ConsoleDisplay::neededColumns) + L"x" +
+           std::to_wstring(ConsoleDisplay::neededLines) + L"; la ventana tiene " + std::to_wstring(size.columns) +
+           L"x" + std::to_wstring(size.lines) + L". Ctrl+Pausa para salir";
+}
+
+ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
+    if (!GetConsoleScreenBufferInfo(output_, &found_)) {
+        throw ConsoleUnavailable("la consola no deja leer su pantalla");
+    }
+    if (!GetConsoleCursorInfo(output_, &foundCursor_)) {
+        foundCursor_ = CONSOLE_CURSOR_INFO{25, TRUE};
+    }
+    haveFoundMode_ = GetConsoleMode(output_, &foundMode_) != 0;
+    window_ = found_.srWindow;
+    bufferSize_ = found_.dwSize;
+    size_ = sizeOf(window_);
+
+    const COORD cursor = found_.dwCursorPosition;
+    startPosition_ = ScreenPosition{
+        std::clamp(cursor.Y - window_.Top + 1, 1, static_cast<int>(ScreenBuffer::lines)),
+        std::clamp(cursor.X - window_.Left + 1, 1, static_cast<int>(ScreenBuffer::columns))};
+
+    foundRegion_ = window_;
+    foundCells_.resize(static_cast<std::size_t>(std::max(0, size_.columns)) *
+                       static_cast<std::size_t>(std::max(0, size_.lines)));
+    if (!foundCells_.empty()) {
+        SMALL_RECT region = foundRegion_;
+        if (!ReadConsoleOutputW(output_, foundCells_.data(), COORD{shortOf(size_.columns), shortOf(size_.lines)},
+                                COORD{0, 0}, &region)) {
+            foundCells_.clear();
+        }
+    }
+    // The cursor shows only while a line is typed.
+    setCursorVisible(false);
+}
+
+ConsoleDisplay::~ConsoleDisplay() {
+    if (finished_) {
+        return;
+    }
+    if (pictureDrawn_) {
+        giveBackConsole();
+        return;
+    }
+    // Ended before the first picture (a user who gave up on a small window):
+    // the window as it was.
+    putBackFoundWindow();
+    SetConsoleTextAttribute(output_, found_.wAttributes);
+    if (haveFoundMode_) {
+        SetConsoleMode(output_, foundMode_);
+    }
+    SetConsoleCursorInfo(output_, &foundCursor_);
+    SetConsoleCursorPosition(output_, found_.dwCursorPosition);
+}
+
+void ConsoleDisplay::putBackFoundWindow() {
+    if (foundCells_.empty()) {
+        return;
+    }
+    const WindowSize foundSize = sizeOf(foundRegion_);
+    SMALL_RECT region = foundRegion_;
+    WriteConsoleOutputW(output_, foundCells_.data(), COORD{shortOf(foundSize.columns), shortOf(foundSize.lines)},
+                        COORD{0, 0}, &region);
+}
+
+bool ConsoleDisplay::readWindow() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output_, &info)) {
+        return false;
+    }
+    window_ = info.srWindow;
+    bufferSize_ = info.dwSize;
+    size_ = sizeOf(window_);
+    return true;
+}
+
+void ConsoleDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
+    if (finished_) {
+        return;
+    }
+    wanted_ = cells;
+    wantedCursor_ = cursor;
+    wantedCursorVisible_ = cursorVisible;
+    havePicture_ = true;
+    noteWindowSize();
+    refresh();
+}
+
+void ConsoleDisplay::followResize() {
+    if (!finished_ && noteWindowSize()) {
+        refresh();
+    }
+}
+
+bool ConsoleDisplay::noteWindowSize() {
+    const WindowSize before = size_;
+    if (!readWindow() || size_ == before) {
+        return false;
+    }
+    // The console may have moved or reflowed what it showed: all of it anew.
+    windowStale_ = true;
+    return true;
+}
+
+void ConsoleDisplay::refresh() {
+    if (fitsPicture()) {
+        paint();
+    } else {
+        paintNotice();
+    }
+}
+
+void ConsoleDisplay::showNotice() {
+    if (!fitsPicture()) {
+        paintNotice();
+    }
+}
+
+void ConsoleDisplay::paint() {
+    if (!havePicture_) {
+        return;
+    }
+    if (windowStale_) {
+        blankWindow();
+        windowStale_ = false;
+    }
+    std::array<CHAR_INFO, static_cast<std::size_t>(pictureColumns) * pictureLines> picture{};
+    for (int line = 1; line <= ScreenBuffer::lines; ++line) {
+        for (int column = 1; column <= ScreenBuffer::columns; ++column) {
+            const Cell& cell = wanted_.at(line, column);
+            CHAR_INFO& shown = picture[static_cast<std::size_t>((line - 1) * pictureColumns + (column - 1))];
+            shown.Char.UnicodeChar = static_cast<WCHAR>(unicodeGlyph(cell.character));
+            shown.Attributes = consoleAttribute(cell.attribute);
+        }
+    }
+    SMALL_RECT region{window_.Left, window_.Top, shortOf(window_.Left + pictureColumns - 1),
+                      shortOf(window_.Top + pictureLines - 1)};
+    WriteConsoleOutputW(output_, picture.data(), COORD{pictureColumns, pictureLines}, COORD{0, 0}, &region);
+    pictureDrawn_ = true;
+    if (wantedCursorVisible_) {
+        SetConsoleCursorPosition(output_, COORD{shortOf(window_.Left + wantedCursor_.column - 1),
+                                                shortOf(window_.Top + wantedCursor_.line - 1)});
+    }
+    setCursorVisible(wantedCursorVisible_);
+}
+
+void ConsoleDisplay::paintNotice() {
+    blankWindow();
+    windowStale_ = true;
+    const std::wstring notice = sizeNotice(size_);
+    const DWORD length = static_cast<DWORD>(std::min<std::size_t>(notice.size(), static_cast<std::size_t>(
+                                                                                     std::max(0, size_.columns))));
+    DWORD written = 0;
+    WriteConsoleOutputCharacterW(output_, notice.c_str(), length, COORD{window_.Left, window_.Top}, &written);
+    setCursorVisible(false);
+}
+
+void ConsoleDisplay::blankWindow() {
+    const DWORD width = static_cast<DWORD>(std::max(0, size_.columns));
+    for (SHORT row = window_.Top; row <= window_.Bottom; ++row) {
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
+        FillConsoleOutputAttribute(output_, found_.wAttributes, width, COORD{window_.Left, row}, &done);
+    }
+}
+
+void ConsoleDisplay::setCursorVisible(bool visible) {
+    CONSOLE_CURSOR_INFO info = foundCursor_;
+    if (info.dwSize == 0) {
+        info.dwSize = 25;
+    }
+    info.bVisible = visible ? TRUE : FALSE;
+    SetConsoleCursorInfo(output_, &info);
+}
+
+void ConsoleDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
+    if (finished_) {
+        return;
+    }
+    wanted_ = cells;
+    wantedCursor_ = cursor;
+    wantedCursorVisible_ = true;
+    havePicture_ = true;
+    readWindow();
+    // Even in a window too small for it, what fits of the last picture says
+    // more than the notice.
+    paint();
+    giveBackConsole();
+}
+
+void ConsoleDisplay::giveBackConsole() {
+    SetConsoleTextAttribute(output_, found_.wAttributes);
+    if (haveFoundMode_) {
+        SetConsoleMode(output_, foundMode_);
+    }
+    SetConsoleCursorInfo(output_, &foundCursor_);
+    // What the shell writes next starts at column 1 of the line below the
+    // picture; when the picture ends on the buffer's last line, the buffer
+    // first scrolls up by one.
+    const int lastBufferLine = bufferSize_.Y - 1;
+    const int pictureBottom = std::min(window_.Top + pictureLines - 1, lastBufferLine);
+    SHORT freshLine = shortOf(pictureBottom + 1);
+    if (pictureBottom >= lastBufferLine) {
+        const SMALL_RECT whole{0, 0, shortOf(bufferSize_.X - 1), shortOf(lastBufferLine)};
+        CHAR_INFO fill{};
+        fill.Char.UnicodeChar = L' ';
+        fill.Attributes = found_.wAttributes;
+        ScrollConsoleScreenBufferW(output_, &whole, nullptr, COORD{0, -1}, &fill);
+        freshLine = shortOf(lastBufferLine);
+    }
+    SetConsoleCursorPosition(output_, COORD{0, freshLine});
+    finished_ = true;
+}

@@ -1,0 +1,319 @@
+// The program in a Windows console: the console's devices met by the Console
+// API (or by plain handles, when it does not run in a console of its own),
+// the printer target and the console's control events. main is its three
+// steps: the start, the run and the end.
+
+#include "console/break_flag.h"
+#include "console/console.h"
+#include "console/printer.h"
+#include "console/program_end.h"
+#include "console/run_time_error.h"
+#include "console/statement_faults.h"
+#include "dialogue/program.h"
+#include "platform/printer_notes.h"
+#include "platform/printer_timeout.h"
+#include "platform/start_memory.h"
+#include "platform/usage_text.h"
+#include "platform/windows/batch_text_display.h"
+#include "platform/windows/byte_keyboard.h"
+#include "platform/windows/console_break.h"
+#include "platform/windows/console_display.h"
+#include "platform/windows/console_keyboard.h"
+#include "platform/windows/printer_target.h"
+#include "platform/windows/standard_streams.h"
+#include "platform/windows/start_up_wait.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+namespace {
+
+// A failure at the start or the end that is not a run-time error: a bad
+// setting, a console that cannot be used, a last screen that cannot be
+// written, a fault of the program itself.
+constexpr int startOrEndFailureStatus = 1;
+constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
+
+// Set from the console's control handler and the keyboard, which keep a
+// pointer to it until the process is gone.
+BreakFlag breakFlag;
+ConsoleBreak consoleBreak(breakFlag);
+// What the printer target did, kept by it until it is gone, then told.
+PrinterNotes printerNotes;
+
+HANDLE standardInput() { return GetStdHandle(STD_INPUT_HANDLE); }
+HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+// The start-up failure: the text at the top left corner of the window in
+// bright white on blue, without a line end, before anything else is shown.
+void reportTooBig(bool onConsole) {
+    static constexpr wchar_t text[] = L"Program too big to fit in memory";
+    constexpr DWORD length = sizeof text / sizeof text[0] - 1;
+    const HANDLE output = standardOutput();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (onConsole && GetConsoleScreenBufferInfo(output, &info)) {
+        const COORD corner{info.srWindow.Left, info.srWindow.Top};
+        constexpr WORD brightWhiteOnBlue = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE |
+                                           FOREGROUND_INTENSITY | BACKGROUND_BLUE;
+        DWORD done = 0;
+        WriteConsoleOutputCharacterW(output, text, length, corner, &done);
+        FillConsoleOutputAttribute(output, brightWhiteOnBlue, length, corner, &done);
+        return;
+    }
+    DWORD written = 0;
+    static constexpr char bytes[] = "Program too big to fit in memory";
+    WriteFile(output, bytes, sizeof bytes - 1, &written, nullptr);
+}
+
+// `--help` and `--version` answer and end; every other argument is ignored,
+// as the program takes no command line.
+std::optional<std::string> usageAnswer(int argc, wchar_t** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring_view argument(argv[i]);
+        if (argument == L"--help") {
+            return helpText();
+        }
+        if (argument == L"--version") {
+            return versionText();
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes the answer; a failed write (a full disk, a closed pipe) is said on
+// standard error and is a failure.
+int answerUsage(const std::string& answer) {
+    if (writeText(standardOutput(), answer)) {
+        return 0;
+    }
+    const DWORD error = GetLastError();
+    note("payback: no se pudo escribir la respuesta: " + systemMessage(error != 0 ? error : ERROR_WRITE_FAULT));
+    return startOrEndFailureStatus;
+}
+
+// What the environment asks for, read and checked before the screen is touched.
+struct Settings {
+    std::optional<std::wstring> printer;  // PAYBACK_PRINTER, nothing when unset
+    std::chrono::milliseconds printerTimeout = defaultPrinterTimeout;
+};
+
+std::optional<Settings> readSettings() {
+    // The CGA retrace wait that this setting governs has no meaning in a
+    // console; it is read and left alone.
+    [[maybe_unused]] const wchar_t* const snowCheck = _wgetenv(L"CGASNOWCHK");
+
+    Settings settings;
+    if (const wchar_t* const printer = _wgetenv(L"PAYBACK_PRINTER")) {
+        settings.printer = printer;
+    }
+    const wchar_t* const timeout = _wgetenv(L"PAYBACK_PRINTER_TIMEOUT");
+    const std::optional<std::string> timeoutText =
+        timeout != nullptr ? std::optional(utf8OfWide(timeout)) : std::nullopt;
+    const std::optional<std::chrono::milliseconds> printerTimeout =
+        printerTimeoutFromSetting(timeoutText ? timeoutText->c_str() : nullptr);
+    if (!printerTimeout) {
+        note(printerTimeoutRefusal(timeoutText.value_or("")));
+        return std::nullopt;
+    }
+    settings.printerTimeout = *printerTimeout;
+    return settings;
+}
+
+// Everything the run uses, built in the order each needs the others. The
+// members are destroyed in the reverse order: the console and its printer
+// before the printer target, the display before the keyboard, which gives
+// the console's input its modes back last.
+struct Devices {
+    Devices(const Settings& settings, bool onConsole)
+        : keyboard(makeKeyboard(onConsole)),
+          display(makeDisplay(onConsole)),
+          port(makePrinterPort(settings.printer ? settings.printer->c_str() : nullptr, settings.printerTimeout,
+                               printerWaitHooks(), printerNotes)),
+          console(*display, *keyboard, breakFlag),
+          printer(*port, console),
+          faults(console) {
+        consoleKeyboard = dynamic_cast<ConsoleKeyboard*>(keyboard.get());
+        consoleDisplay = dynamic_cast<ConsoleDisplay*>(display.get());
+        if (consoleKeyboard != nullptr && consoleDisplay != nullptr) {
+            consoleKeyboard->setRoundHandler([shown = consoleDisplay] { shown->followResize(); });
+        }
+    }
+
+    // The printer's waits hear the break, the break key included (looked for
+    // at once, in what was typed), and first show the screen as it stands.
+    PrinterWaitHooks printerWaitHooks() {
+        return PrinterWaitHooks{consoleBreak.breakEvent(),
+                                [this] {
+                                    if (consoleKeyboard != nullptr) {
+                                        consoleKeyboard->lookForBreakNow();
+                                    } else {
+                                        keyboard->lookForBreak();
+                                    }
+                                    return breakFlag.requested();
+                                },
+                                [this] { display->show(console.cells(), console.position(), console.cursorShown()); }};
+    }
+
+    static std::unique_ptr<Keyboard> makeKeyboard(bool onConsole) {
+        if (onConsole) {
+            return std::make_unique<ConsoleKeyboard>(standardInput(), consoleBreak.breakEvent(), breakFlag);
+        }
+        return std::make_unique<ByteKeyboard>(standardInput(), breakFlag);
+    }
+
+    static std::unique_ptr<Display> makeDisplay(bool onConsole) {
+        if (onConsole) {
+            return std::make_unique<ConsoleDisplay>(standardOutput());
+        }
+        return std::make_unique<BatchTextDisplay>(standardOutput());
+    }
+
+    ReportReserve reserve;
+    std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<PrinterPort> port;
+    Console console;
+    Printer printer;
+    StatementFaults faults;
+    ConsoleKeyboard* consoleKeyboard = nullptr;
+    ConsoleDisplay* consoleDisplay = nullptr;
+};
+
+// The start: the process as the program needs it, the command line, the
+// settings, the window, the console's events and the devices. Gives the exit
+// status when the program ends before it runs.
+std::optional<int> start(int argc, wchar_t** argv, std::optional<Devices>& devices) {
+    if (!openMissingStandardHandles()) {
+        return startOrEndFailureStatus;
+    }
+    const bool outputIsConsole = isConsole(standardOutput());
+    if (!startMemoryAvailable()) {
+        reportTooBig(outputIsConsole);
+        return outOfMemoryStatus;
+    }
+    consoleBreak.install();
+    if (const std::optional<std::string> answer = usageAnswer(argc, argv)) {
+        return answerUsage(*answer);
+    }
+    const std::optional<Settings> settings = readSettings();
+    if (!settings) {
+        return startOrEndFailureStatus;
+    }
+    // The picture is drawn in the console only when the keys come from it
+    // too; otherwise the run is a batch run.
+    const bool onConsole = outputIsConsole && isConsole(standardInput());
+
+    try {
+        devices.emplace(*settings, onConsole);
+    } catch (const std::bad_alloc&) {
+        devices.reset();
+        reportTooBig(outputIsConsole);
+        return outOfMemoryStatus;
+    } catch (const ConsoleUnavailable& failure) {
+        devices.reset();
+        note(std::string("payback: ") + failure.what());
+        return startOrEndFailureStatus;
+    }
+    // A window too small at start: the notice until it grows, or the user
+    // gives up.
+    if (devices->consoleDisplay != nullptr && !devices->consoleDisplay->fitsPicture() &&
+        !waitForRoom(*devices->consoleDisplay, *devices->consoleKeyboard, breakFlag)) {
+        devices.reset();
+        return startOrEndFailureStatus;
+    }
+    return std::nullopt;
+}
+
+struct RunOutcome {
+    int status = 0;
+    // What a fault of the program itself said, told once the console is back.
+    std::string internalFault;
+};
+
+RunOutcome internalFault(const char* what) noexcept {
+    RunOutcome outcome{startOrEndFailureStatus, {}};
+    try {
+        outcome.internalFault = what;
+    } catch (const std::bad_alloc&) {
+        outcome.internalFault.clear();
+    }
+    return outcome;
+}
+
+// Memory ran out after the start: the run-time error report at the statement
+// being run, written with the memory held back for it.
+int reportOutOfMemory(Devices& devices) {
+    devices.reserve.release();
+    try {
+        devices.console.raiseRuntimeError(RunTimeError::outOfMemory, devices.console.statementPosition());
+    } catch (const ProgramEnd& end) {
+        return end.exitStatus;
+    } catch (...) {
+    }
+    return outOfMemoryStatus;
+}
+
+// The run: the dialogue, until its end, a break, a run-time error report, or
+// anything else that stops it.
+RunOutcome run(Devices& devices) {
+    try {
+        runProgram(devices.console, devices.printer, devices.faults);
+        return {};
+    } catch (const ProgramEnd& end) {
+        return {end.exitStatus, {}};
+    } catch (const std::bad_alloc&) {
+        return {reportOutOfMemory(devices), {}};
+    } catch (const std::exception& fault) {
+        return internalFault(fault.what());
+    } catch (...) {
+        return internalFault("?");
+    }
+}
+
+// The end, once for every way out of the run: the last screen, the console
+// given back, and what could not be shown on the screen said on standard
+// error.
+int end(Devices& devices, const RunOutcome& outcome) {
+    int status = outcome.status;
+    try {
+        devices.console.finish();
+    } catch (const std::bad_alloc&) {
+        // The devices give the console back as they go.
+    }
+    if (const auto* batch = dynamic_cast<const BatchTextDisplay*>(devices.display.get());
+        batch != nullptr && batch->writeError() != 0) {
+        note("payback: no se pudo escribir la última pantalla: " + systemMessage(batch->writeError()));
+        // A run-time error already ended the run with its own status.
+        if (status == 0) {
+            status = startOrEndFailureStatus;
+        }
+    }
+    if (!outcome.internalFault.empty()) {
+        note("payback: falla interna: " + outcome.internalFault);
+    }
+    return status;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::optional<Devices> devices;
+    if (const std::optional<int> endedAtStart = start(argc, argv, devices)) {
+        return *endedAtStart;
+    }
+    const RunOutcome outcome = run(*devices);
+    const int status = end(*devices, outcome);
+    devices.reset();  // the printer target ends its command first
+    // A close of the console may let the process go now.
+    consoleBreak.markConsoleGivenBack();
+    writePrinterNotes(printerNotes);
+    return status;
+}

@@ -1,0 +1,17 @@
+#include "platform/windows/start_up_wait.h"
+
+#include "console/break_flag.h"
+#include "platform/windows/console_display.h"
+#include "platform/windows/console_keyboard.h"
+
+bool waitForRoom(ConsoleDisplay& display, ConsoleKeyboard& keyboard, BreakFlag& breakFlag) {
+    display.showNotice();
+    // Each round of the keyboard's wait lets the display look at the window.
+    while (!display.fitsPicture()) {
+        if (breakFlag.requested()) {
+            return false;
+        }
+        keyboard.awaitInput();
+    }
+    return !breakFlag.requested();
+}
