@@ -86,6 +86,10 @@ ln -sfn /dev/full "$WINEPREFIX/dosdevices/lpt2"
 # One wine server for all the runs below, rather than one started for each.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Its first program starts wine's own services, which keep that program's
+# output open as long as the server lives: not a test's, which ctest reads
+# to its end.
+"$runner" cmd /c exit </dev/null >/dev/null 2>&1
 echo "== windows tests (under wine)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
