@@ -72,7 +72,7 @@ TEST(ConsolePrintedReport, ReachesTheTargetByteForByte) {
          "printed.prn", e2e::workedExampleReport()},
         {"WorkedExampleInTheCurrentFolderWhenUnset", e2e::workedExample, L"", "", "payback.prn",
          e2e::workedExampleReport()},
-        {"WorkedExampleThroughACommand", e2e::workedExample, L"|" + receiver + L" printed.prn", "earlier\r\n",
+        {"WorkedExampleThroughACommand", e2e::workedExample, L"|" + receiver + L" out=printed.prn read=all", "earlier\r\n",
          "printed.prn", e2e::workedExampleReport()},
         {"OverfullFieldsAndLinesEndingAtColumn80", e2e::overfullValues, L"{dir}\\printed.prn", "", "printed.prn",
          e2e::overfullReport()},
