@@ -164,7 +164,7 @@ std::filesystem::path windowsPath(std::string_view path) {
     return std::filesystem::path(utf16(text));
 }
 
-ConsoleSession::ConsoleSession() : workDir_(makeWorkDir()) { InitializeCriticalSection(&outputLock_); }
+ConsoleSession::ConsoleSession() : workDir_(makeWorkDir()) {}
 
 std::filesystem::path ConsoleSession::errorPath() const {
     std::filesystem::path path = workDir_;
@@ -181,7 +181,6 @@ ConsoleSession::~ConsoleSession() {
     }
     closeConsole();
     if (process_ != nullptr) CloseHandle(process_);
-    DeleteCriticalSection(&outputLock_);
     std::error_code ignored;
     std::filesystem::remove_all(workDir_, ignored);
     std::filesystem::remove(errorPath(), ignored);
@@ -213,19 +212,11 @@ DWORD WINAPI ConsoleSession::drainOutput(void* self) {
     auto* session = static_cast<ConsoleSession*>(self);
     char buffer[65536];
     DWORD got = 0;
+    // The pseudoconsole blocks once its pipe is full: what it sends to a
+    // terminal is read and left.
     while (ReadFile(session->outputRead_, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        EnterCriticalSection(&session->outputLock_);
-        session->outputBytes_ += got;
-        LeaveCriticalSection(&session->outputLock_);
     }
     return 0;
-}
-
-std::size_t ConsoleSession::terminalBytes() const {
-    EnterCriticalSection(&outputLock_);
-    const std::size_t bytes = outputBytes_;
-    LeaveCriticalSection(&outputLock_);
-    return bytes;
 }
 
 namespace {

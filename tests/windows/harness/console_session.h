@@ -87,7 +87,7 @@ struct SessionOptions {
     bool errorOutputApart = false;
 };
 
-// The screen, line by line, in UTF-8, and the cell attributes.
+// The visible window as last read: its cells, line by line, and the cursor.
 struct ConsolePicture {
     int rows = 0;
     int cols = 0;
@@ -159,9 +159,6 @@ public:
     // What the program wrote to its standard error when it went apart.
     std::string errorOutput() const;
 
-    // The bytes the pseudoconsole sent to its terminal so far.
-    std::size_t terminalBytes() const;
-
 private:
     struct StandardHandles {
         HANDLE input = INVALID_HANDLE_VALUE;
@@ -181,13 +178,12 @@ private:
     std::filesystem::path workDir_;
     HPCON console_ = nullptr;
     HANDLE inputWrite_ = INVALID_HANDLE_VALUE;  // the terminal side of the pseudoconsole's input
-    HANDLE outputRead_ = INVALID_HANDLE_VALUE;  // and of its output, drained by a thread
+    // and of its output, drained by a thread: the harness reads the console itself
+    HANDLE outputRead_ = INVALID_HANDLE_VALUE;
     HANDLE drainThread_ = nullptr;
     HANDLE process_ = nullptr;
     HANDLE consoleIn_ = INVALID_HANDLE_VALUE;
     HANDLE consoleOut_ = INVALID_HANDLE_VALUE;
-    mutable CRITICAL_SECTION outputLock_{};
-    std::size_t outputBytes_ = 0;
     ConsoleState stateAtStart_{};
     ConsolePicture picture_{};
     bool ended_ = false;
