@@ -14,6 +14,8 @@
 
 #include "dialogue_colours.h"
 #include "dialogue_screens.h"
+#include "printer_positions.h"
+#include "reported_fault.h"
 #include "results_tables.h"
 #include "worked_example.h"
 
@@ -116,44 +118,6 @@ TEST(PrintedReport, ReachesTheTargetByteForByte) {
         ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
         EXPECT_EQ(visible(*printedBytes), visible(print.earlier + print.expected));
     }
-}
-
-// Every printer operation of the printed report, where a fault can stand.
-const std::vector<int> printerPositions = {793,  795,  802,  804,  811,  813,  820,  822,  829,  831,  833,
-                                           835,  842,  849,  851,  860,  881,  883,  892,  899,  901,  910,
-                                           917,  919,  928,  949,  951,  955,  962,  964,  971,  973,  980,
-                                           982,  989,  991,  1078, 1096, 1169, 1171, 1268, 1270};
-// The four operations of every row of the printed table.
-const std::vector<int> rowPositions = {1078, 1096, 1169, 1171};
-
-// The error number and the program position of a report at the start of a
-// line, when the line holds one: "Error 57  at pgm-ctr: 1270 ".
-struct ReportedFault {
-    int errorNumber;
-    int position;
-    std::size_t length;
-};
-std::optional<ReportedFault> reportAtStart(const std::string& line) {
-    std::size_t at = 0;
-    const auto literal = [&](std::string_view text) {
-        if (line.compare(at, text.size(), text) != 0) return false;
-        at += text.size();
-        return true;
-    };
-    const auto number = [&](int& value) {
-        const std::size_t start = at;
-        while (at < line.size() && at - start < 5 && line[at] >= '0' && line[at] <= '9') ++at;
-        if (at == start) return false;
-        value = std::stoi(line.substr(start, at - start));
-        return true;
-    };
-    ReportedFault fault{};
-    if (literal("Error ") && number(fault.errorNumber) && literal("  at pgm-ctr: ") && number(fault.position) &&
-        literal(" ")) {
-        fault.length = at;
-        return fault;
-    }
-    return std::nullopt;
 }
 
 struct PrinterFaultCase {
