@@ -44,6 +44,7 @@ struct KeyCase {
     };
     std::vector<Chunk> chunks;
     std::string cost;
+    Key enter = keys::enter;
 };
 
 // A character of no key of the keyboard's own, as an input method gives it.
@@ -73,8 +74,8 @@ TEST(ConsoleEditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnored) {
         {"OtherArrows", {{keysOf("1") + keys::right + keys::up + keysOf("2"), "12"}}, "12"},
         {"AltCombination", {{keysOf("1") + keys::altX + keysOf("2"), "12"}}, "12"},
         {"LetterOutsideAscii", {{keysOf("1") + letterOutsideAscii + keysOf("2"), "12"}}, "12"},
+        {"KeypadEnter", {{keysOf("7"), "7"}}, "7", keypadEnter},
     };
-    const std::vector<Key> enters[] = {{keys::enter}, {keypadEnter}};
     for (const KeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.name);
         ConsoleSession session;
@@ -88,8 +89,7 @@ TEST(ConsoleEditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnored) {
                                       {firstPromptLine, typingColumn + static_cast<int>(chunk.echo.size()), true},
                                       "the entry to show |" + chunk.echo + "|"));
         }
-        // Both Enter keys end the line.
-        session.press(enters[keyCase.chunks.size() % 2]);
+        session.press(keyCase.enter);
         for (int i = 1; i < static_cast<int>(typedValues.size()); ++i) {
             ASSERT_TRUE(typeAtPrompt(session, i, typedValues[static_cast<std::size_t>(i)]));
         }
