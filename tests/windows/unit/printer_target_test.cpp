@@ -391,6 +391,20 @@ TEST_F(PrinterTargetTest, DestroyingThePortEndsAnUnfinishedCommandAndWhatItStart
     }
 }
 
+TEST_F(PrinterTargetTest, TargetsThatKeepUpAreNoWaitForThePrinter)
+{
+    ListeningWait listening{.roundsBeforeBreak = 1000000};
+    const auto path = dir_ / "report.prn";
+    EXPECT_EQ(printReport(*makePrinterPort(path.c_str(), longTimeout, listening.hooks(), notes_), everyByteValue()), 0);
+    EXPECT_EQ(listening.pictures, 0);
+
+    // A command's first byte waits for it to start; a reader that keeps up
+    // takes the others within a moment.
+    const std::string bytes(1000, 'K');
+    EXPECT_EQ(printReport(*command(L"read=all", longTimeout, listening.hooks()), bytes), 0);
+    EXPECT_LT(listening.pictures, 100);
+}
+
 TEST_F(PrinterTargetTest, ByteNotTakenIsGivenUpAtABreakWithThePictureShownFirst)
 {
     ListeningWait listening;
