@@ -84,11 +84,10 @@ exe="$build/tree/platform/windows/payback.exe"
 ln -sfn "$build/tree/lpt1.prn" "$WINEPREFIX/dosdevices/lpt1"
 ln -sfn /dev/full "$WINEPREFIX/dosdevices/lpt2"
 # One wine server for all the runs below, rather than one started for each.
-wineserver -p
+# Its services start with the first program, and keep that program's
+# descriptors: started here, they hold no test's output open.
+wineserver -p || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
-# Its first program starts wine's own services, which keep that program's
-# output open as long as the server lives: not a test's, which ctest reads
-# to its end.
 "$runner" cmd /c exit </dev/null >/dev/null 2>&1
 echo "== windows tests (under wine)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)

@@ -94,9 +94,14 @@ bool ConsoleDisplay::readWindow() {
     if (!GetConsoleScreenBufferInfo(output_, &info)) {
         return false;
     }
-    window_ = info.srWindow;
     bufferSize_ = info.dwSize;
-    size_ = sizeOf(window_);
+    // The picture stays where it was drawn while the user only scrolls the
+    // window over the buffer; a window of another size takes it to its new
+    // top-left corner.
+    if (!(sizeOf(info.srWindow) == size_) || window_.Bottom >= bufferSize_.Y || window_.Right >= bufferSize_.X) {
+        window_ = info.srWindow;
+        size_ = sizeOf(window_);
+    }
     return true;
 }
 
@@ -227,11 +232,13 @@ void ConsoleDisplay::giveBackConsole() {
     const int pictureBottom = std::min(window_.Top + pictureLines - 1, lastBufferLine);
     SHORT freshLine = shortOf(pictureBottom + 1);
     if (pictureBottom >= lastBufferLine) {
-        const SMALL_RECT whole{0, 0, shortOf(bufferSize_.X - 1), shortOf(lastBufferLine)};
+        // Lines 2 to the last onto lines 1 to the one before; the last one
+        // left blank.
+        const SMALL_RECT moved{0, 1, shortOf(bufferSize_.X - 1), shortOf(lastBufferLine)};
         CHAR_INFO fill{};
         fill.Char.UnicodeChar = L' ';
         fill.Attributes = found_.wAttributes;
-        ScrollConsoleScreenBufferW(output_, &whole, nullptr, COORD{0, -1}, &fill);
+        ScrollConsoleScreenBufferW(output_, &moved, nullptr, COORD{0, 0}, &fill);
         freshLine = shortOf(lastBufferLine);
     }
     SetConsoleCursorPosition(output_, COORD{0, freshLine});

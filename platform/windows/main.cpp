@@ -19,6 +19,7 @@
 #include "platform/windows/console_break.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
+#include "platform/windows/help_text.h"
 #include "platform/windows/printer_target.h"
 #include "platform/windows/standard_streams.h"
 #include "platform/windows/start_up_wait.h"
@@ -79,7 +80,7 @@ std::optional<std::string> usageAnswer(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::wstring_view argument(argv[i]);
         if (argument == L"--help") {
-            return helpText();
+            return windowsHelpText();
         }
         if (argument == L"--version") {
             return versionText();
@@ -132,8 +133,8 @@ std::optional<Settings> readSettings() {
 // before the printer target, the display before the keyboard, which gives
 // the console's input its modes back last.
 struct Devices {
-    Devices(const Settings& settings, bool onConsole)
-        : keyboard(makeKeyboard(onConsole)),
+    Devices(const Settings& settings, bool keysFromConsole, bool onConsole)
+        : keyboard(makeKeyboard(keysFromConsole)),
           display(makeDisplay(onConsole)),
           port(makePrinterPort(settings.printer ? settings.printer->c_str() : nullptr, settings.printerTimeout,
                                printerWaitHooks(), printerNotes)),
@@ -162,8 +163,8 @@ struct Devices {
                                 [this] { display->show(console.cells(), console.position(), console.cursorShown()); }};
     }
 
-    static std::unique_ptr<Keyboard> makeKeyboard(bool onConsole) {
-        if (onConsole) {
+    static std::unique_ptr<Keyboard> makeKeyboard(bool keysFromConsole) {
+        if (keysFromConsole) {
             return std::make_unique<ConsoleKeyboard>(standardInput(), consoleBreak.breakEvent(), breakFlag);
         }
         return std::make_unique<ByteKeyboard>(standardInput(), breakFlag);
@@ -208,11 +209,14 @@ std::optional<int> start(int argc, wchar_t** argv, std::optional<Devices>& devic
         return startOrEndFailureStatus;
     }
     // The picture is drawn in the console only when the keys come from it
-    // too; otherwise the run is a batch run.
-    const bool onConsole = outputIsConsole && isConsole(standardInput());
+    // too; otherwise the run is a batch run. Keys typed in a console are
+    // read as keys even then: its line input would echo them and end each
+    // line twice.
+    const bool keysFromConsole = isConsole(standardInput());
+    const bool onConsole = outputIsConsole && keysFromConsole;
 
     try {
-        devices.emplace(*settings, onConsole);
+        devices.emplace(*settings, keysFromConsole, onConsole);
     } catch (const std::bad_alloc&) {
         devices.reset();
         reportTooBig(outputIsConsole);

@@ -1,0 +1,115 @@
+#include "platform/windows/byte_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An anonymous pipe whose reading end the keyboard reads.
+class KeyPipe {
+public:
+    KeyPipe() { EXPECT_TRUE(CreatePipe(&read_, &write_, nullptr, 0)); }
+    ~KeyPipe() {
+        closeWriter();
+        CloseHandle(read_);
+    }
+    KeyPipe(const KeyPipe&) = delete;
+    KeyPipe& operator=(const KeyPipe&) = delete;
+
+    void type(const std::string& bytes) {
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(write_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        ASSERT_EQ(written, bytes.size());
+    }
+    void closeWriter() {
+        if (write_ != nullptr) {
+            CloseHandle(write_);
+            write_ = nullptr;
+        }
+    }
+    HANDLE reader() const { return read_; }
+
+private:
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+};
+
+std::vector<Key> keysUntilTheBreak(ByteKeyboard& keyboard) {
+    std::vector<Key> keys;
+    while (const std::optional<Key> key = keyboard.waitKey()) {
+        keys.push_back(*key);
+    }
+    return keys;
+}
+
+TEST(ByteKeyboard, TheEndOfTheInputRaisesTheBreakOnceTheKeysAreRead) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), flag);
+    pipe.type("12\r");
+    pipe.closeWriter();
+    const std::vector<Key> keys = keysUntilTheBreak(keyboard);
+    EXPECT_EQ(keys, (std::vector<Key>{keys::printable('1'), keys::printable('2'), keys::enter}));
+    EXPECT_TRUE(flag.requested());
+    EXPECT_EQ(keyboard.waitKey(), std::nullopt);
+}
+
+TEST(ByteKeyboard, AnEmptyInputIsTheBreakAtOnce) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), flag);
+    pipe.closeWriter();
+    EXPECT_EQ(keyboard.waitKey(), std::nullopt);
+    EXPECT_TRUE(flag.requested());
+}
+
+TEST(ByteKeyboard, BytesMeanWhatTheyMeanInAStream) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), flag);
+    // Esc and a character are two keys; the Left arrow's sequence is one;
+    // 7Fh and 08h are Backspace; Tab and Ctrl+C are ignored keys.
+    pipe.type(std::string("\x1b" "a" "\x1b[D" "\x7f\x08\t\x03\n", 10));
+    pipe.closeWriter();
+    EXPECT_EQ(keysUntilTheBreak(keyboard),
+              (std::vector<Key>{keys::escape, keys::printable('a'), keys::leftArrow, keys::backspace, keys::backspace,
+                                keys::ignored, keys::ignored, keys::enter}));
+}
+
+TEST(ByteKeyboard, ALoneEscAtTheEndIsEsc) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), flag);
+    pipe.type("5\x1b");
+    EXPECT_EQ(keyboard.waitKey(), keys::printable('5'));
+    // The pipe stays open: Esc comes once nothing more follows it in time.
+    EXPECT_EQ(keyboard.waitKey(), keys::escape);
+    EXPECT_FALSE(flag.requested());
+}
+
+TEST(ByteKeyboard, TheBreakKeyRaisesTheBreakAndKeepsTheKeysBeforeIt) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), flag);
+    pipe.type("ab\x1c" "cd");
+    keyboard.lookForBreak();
+    EXPECT_TRUE(flag.requested());
+    EXPECT_TRUE(keyboard.keyPending());
+    // Once the break is pending no key is handed out; discarding drops all.
+    EXPECT_EQ(keyboard.waitKey(), std::nullopt);
+    keyboard.discardTypeAhead();
+    EXPECT_FALSE(keyboard.keyPending());
+}
+
+TEST(ByteKeyboard, LookingForTheBreakWithNothingTypedDoesNotWait) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), flag);
+    keyboard.lookForBreak();
+    EXPECT_FALSE(keyboard.keyPending());
+    EXPECT_FALSE(flag.requested());
+}
+
+}  // namespace
