@@ -167,7 +167,7 @@ struct Devices {
         if (keysFromConsole) {
             return std::make_unique<ConsoleKeyboard>(standardInput(), consoleBreak.breakEvent(), breakFlag);
         }
-        return std::make_unique<ByteKeyboard>(standardInput(), breakFlag);
+        return std::make_unique<ByteKeyboard>(standardInput(), consoleBreak.breakEvent(), breakFlag);
     }
 
     static std::unique_ptr<Display> makeDisplay(bool onConsole) {
