@@ -78,9 +78,17 @@ exe="$build/tree/platform/windows/payback.exe"
 # The PE header's machine field: 8664h is x86-64.
 [ -f "$exe" ] && [ "$(od -An -tx2 -j"$(($(od -An -tu4 -j60 -N4 "$exe") + 4))" -N2 "$exe" | tr -d ' ')" = 8664 ] ||
   { echo "payback.exe was not built for 64-bit Windows" >&2; exit 1; }
+# The printer devices of the printer tests: LPT1 (and PRN) a file in the
+# build, LPT2 a full disk.
+: >"$build/tree/lpt1.prn"
+ln -sfn "$build/tree/lpt1.prn" "$WINEPREFIX/dosdevices/lpt1"
+ln -sfn /dev/full "$WINEPREFIX/dosdevices/lpt2"
 # One wine server for all the runs below, rather than one started for each.
-wineserver -p
+# Its services start with the first program, and keep that program's
+# descriptors: started here, they hold no test's output open.
+wineserver -p || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
+"$runner" cmd /c exit </dev/null >/dev/null 2>&1
 echo "== windows tests (under wine)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
 

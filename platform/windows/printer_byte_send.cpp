@@ -47,12 +47,19 @@ std::uint8_t printerStatusForWriteError(DWORD error) noexcept
 PrinterSendOutcome sendPrinterByte(HANDLE target, HANDLE event, std::uint8_t byte, std::chrono::milliseconds timeout,
                                    const PrinterWait& wait, const std::function<void()>& eachRound)
 {
+    const auto failed = [](DWORD error) { return PrinterSendOutcome{printerStatusForWriteError(error), error, false}; };
+    if (event == nullptr) {
+        DWORD written = 0;
+        if (::WriteFile(target, &byte, 1, &written, nullptr)) {
+            return written == 1 ? PrinterSendOutcome{} : failed(ERROR_WRITE_FAULT);
+        }
+        return failed(::GetLastError());
+    }
     OVERLAPPED write{};
     // At the end of a file, whatever its size; a pipe or device ignores it.
     write.Offset = MAXDWORD;
     write.OffsetHigh = MAXDWORD;
     write.hEvent = event;
-    const auto failed = [](DWORD error) { return PrinterSendOutcome{printerStatusForWriteError(error), error, false}; };
     if (!::WriteFile(target, &byte, 1, nullptr, &write) && ::GetLastError() != ERROR_IO_PENDING) {
         return failed(::GetLastError());
     }

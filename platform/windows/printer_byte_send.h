@@ -25,7 +25,8 @@ struct PrinterSendOutcome {
 };
 
 // Sends one byte to a target opened for overlapped writes, at its end, with
-// `event` (manual reset) for the write. A byte the target does not take at
+// `event` (manual reset) for the write; without an event, to a target that
+// takes every byte at once, with a plain write. A byte the target does not take at
 // once is waited for up to `timeout`, a time-out after that; a break ends
 // the wait at once, the byte not taken. `eachRound` runs in every round of
 // the wait.

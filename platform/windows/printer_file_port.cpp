@@ -45,7 +45,7 @@ std::uint8_t FilePrinterPort::sendByte(std::uint8_t byte) noexcept
             return status;
         }
     }
-    const PrinterSendOutcome sent = sendPrinterByte(file_, event_, byte, timeout_, wait_);
+    const PrinterSendOutcome sent = sendPrinterByte(file_, overlapped_ ? event_ : nullptr, byte, timeout_, wait_);
     if (sent.status != 0 && !sent.broken) {
         notes_.trouble = sent.error != 0 ? PrinterNotes::Trouble::writeFailed : PrinterNotes::Trouble::nothingTaken;
         notes_.error = static_cast<int>(sent.error);
@@ -76,9 +76,19 @@ std::uint8_t FilePrinterPort::open() noexcept
     if (event_ == nullptr) {
         event_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     }
-    if (event_ != nullptr) {
-        file_ = ::CreateFileW(path_.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
+    const auto openFor = [this](DWORD flags) {
+        return ::CreateFileW(path_.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    };
+    // A file on a disk takes every byte at once: it is written to directly,
+    // which is many times quicker. Anything else (a device, a pipe) may keep
+    // a byte waiting, and is opened again for writes that can be waited for.
+    file_ = openFor(0);
+    overlapped_ = false;
+    if (file_ != INVALID_HANDLE_VALUE && ::GetFileType(file_) != FILE_TYPE_DISK) {
+        ::CloseHandle(file_);
+        file_ = event_ != nullptr ? openFor(FILE_FLAG_OVERLAPPED) : INVALID_HANDLE_VALUE;
+        overlapped_ = true;
     }
     if (file_ == INVALID_HANDLE_VALUE) {
         notes_.trouble = PrinterNotes::Trouble::cannotOpen;

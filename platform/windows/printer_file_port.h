@@ -37,5 +37,6 @@ private:
     PrinterNotes& notes_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
     HANDLE event_ = nullptr;  // for the overlapped writes
+    bool overlapped_ = false;  // a target whose writes may have to be waited for
     bool locked_ = false;
 };

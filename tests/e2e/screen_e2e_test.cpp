@@ -12,77 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "dialogue_colours.h"
 #include "dialogue_screens.h"
+#include "results_tables.h"
+#include "worked_example.h"
 
 namespace e2e {
 namespace {
 
-const CellColors brightWhiteOnBlue = pcColors(15, 1);
-const CellColors lightGreyOnBlack = pcColors(7, 0);
-
-// 1000, 0, 350 and 100: a saving of 250 a year reaches the cost in year 3.
-const std::vector<std::string> paidBackInYear3 = {"1000", "0", "350", "100", "0"};
-Screen shortTable() {
-    std::vector<std::string> rows;
-    for (int year = 0; year <= 3; ++year) rows.push_back(tableRow(std::to_string(year), "1000", std::to_string(250 * (year + 1))));
-    return withRows(rows);
-}
-
-// 1000, 0, 100 and 300: the saving falls by 200 a year, all 101 rows are
-// written; the head and the first 79 rows scroll off the top.
-const std::vector<std::string> neverPaidBack = {"1000", "0", "100", "300", "0"};
-std::string fallingSaving(int year) { return std::to_string(-200 * (year + 1)); }
-Screen longTableAtItsEnd() {
-    Screen screen;
-    for (int year = 79; year <= 100; ++year) screen.push_back(tableRow(std::to_string(year), "1000", fallingSaving(year)));
-    screen.push_back(tableFoot);
-    return screen;
-}
-
-// The worked example: 10000 at 8 %, fuel 3000 without and 1500 with the
-// measures, rising 5 % a year; paid back in year 11. The stored values of
-// each year through the field rules (half away from zero on the 16-digit
-// text): cost 12597.1201171875 shows 12597, saving 4728.75 shows 4729.
-const std::vector<std::string> workedExample = {"10000", "8", "3000", "1500", "5"};
-struct RowFields {
-    const char* year;
-    const char* cost;
-    const char* saving;
-};
-const std::vector<RowFields> workedExampleRows = {
-    {"0", "10000", "1500"},  {"1", "10800", "3075"},   {"2", "11664", "4729"},   {"3", "12597", "6465"},
-    {"4", "13605", "8288"},  {"5", "14693", "10203"},  {"6", "15869", "12213"},  {"7", "17138", "14324"},
-    {"8", "18509", "16540"}, {"9", "19990", "18867"},  {"10", "21589", "21310"}, {"11", "23316", "23876"},
-};
-
-// A cost whose default text has 13 digits and 21 characters
-// (" 1.000137520567E+021 "), the same as the fuel cost without the measures,
-// and a capital rate of 1E20 %, whose 100 x stored rate overflows "###"
-// with 24 characters. Paid back in year 0; both cells overflow their fields
-// and the saving cell no longer fits the line.
-const std::string hugeCost = "1.000137520567E21";
-const std::vector<std::string> overfullValues = {hugeCost, "1E20", hugeCost, "0", "0"};
-const std::string hugeCostOverflow = "%1.000137520567E+021 ";
-
-struct TableCase {
-    const char* name;
-    std::vector<std::string> values;
-    Screen table;  // lines 1 to 24 when the print offer is asked
-};
-
-std::vector<TableCase> tableCases() {
-    std::vector<std::string> workedRows;
-    for (const RowFields& row : workedExampleRows) workedRows.push_back(tableRow(row.year, row.cost, row.saving));
-    return {
-        {"PaidBackInYear3NothingScrolls", paidBackInYear3, shortTable()},
-        {"WorkedExample", workedExample, withRows(workedRows)},
-        {"NeverPaidBackScrollsTheHeadAway", neverPaidBack, longTableAtItsEnd()},
-        {"OverfullCellsWrapTheRow",
-         overfullValues,
-         withRows({"      │    0    " + std::string(6, ' ') + hugeCostOverflow + "    ",
-                   std::string(7, ' ') + hugeCostOverflow + std::string(9, ' ') + "│"})},
-    };
-}
+const CellColors brightWhiteOnBlue = pcColors(dialogueColours.foreground, dialogueColours.background);
+const CellColors lightGreyOnBlack = pcColors(errorReportColours.foreground, errorReportColours.background);
 
 TEST(ResultsTable, StandsOnTheScreenInBrightWhiteOnBlueAndStaysAfterTheEnd) {
     for (const TableCase& table : tableCases()) {
@@ -136,28 +75,6 @@ TEST(TerminalResize, BelowTheScreenSizeShowsANoticeAndBackRedrawsTheScreen) {
     ASSERT_TRUE(answerQuestion(session, continueOffer, "N"));
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     EXPECT_TRUE(terminalGivenBack(session));
-}
-
-// The printed reports, made by hand from the report's texts and the picture
-// rules, code page 437 with CR LF.
-std::string workedExampleReport() {
-    std::string bytes = printed::reportHead({" 10000 ", "  8", " 3000 ", " 1500 ", "  5"}) + printed::tableHead();
-    for (const RowFields& row : workedExampleRows) bytes += printed::tableRow(row.year, row.cost, row.saving);
-    return bytes + printed::tableFoot();
-}
-
-std::string overfullReport() {
-    const std::string crlf = "\r\n";
-    // The label and the 21-character cost end at column 80: the printer line
-    // ends there, and the line end after the value gives an empty line. The
-    // 24-character rate does not fit after its label and starts a new line.
-    // The saving cell does not fit after the two first cells of the row.
-    std::string bytes = printed::reportHead({" 1.000137520567E+021 " + crlf, crlf + "%1.000000053026226E+020 ",
-                                             " 1.000137520567E+021 " + crlf, " 0 ", "  0"}) +
-                        printed::tableHead();
-    bytes += "      \xB3    0    " + std::string(6, ' ') + hugeCostOverflow + "    " + crlf;
-    bytes += std::string(7, ' ') + hugeCostOverflow + std::string(9, ' ') + "\xB3" + crlf;
-    return bytes + printed::tableFoot();
 }
 
 struct PrintCase {
