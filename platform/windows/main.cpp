@@ -21,6 +21,7 @@
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/help_text.h"
 #include "platform/windows/printer_target.h"
+#include "platform/windows/printer_words.h"
 #include "platform/windows/standard_streams.h"
 #include "platform/windows/start_up_wait.h"
 
@@ -96,7 +97,7 @@ int answerUsage(const std::string& answer) {
         return 0;
     }
     const DWORD error = GetLastError();
-    note("payback: no se pudo escribir la respuesta: " + systemMessage(error != 0 ? error : ERROR_WRITE_FAULT));
+    note("payback: no se pudo escribir la respuesta: " + windowsErrorText(error != 0 ? error : ERROR_WRITE_FAULT));
     return startOrEndFailureStatus;
 }
 
@@ -117,7 +118,7 @@ std::optional<Settings> readSettings() {
     }
     const wchar_t* const timeout = _wgetenv(L"PAYBACK_PRINTER_TIMEOUT");
     const std::optional<std::string> timeoutText =
-        timeout != nullptr ? std::optional(utf8OfWide(timeout)) : std::nullopt;
+        timeout != nullptr ? std::optional(utf8FromWide(timeout)) : std::nullopt;
     const std::optional<std::chrono::milliseconds> printerTimeout =
         printerTimeoutFromSetting(timeoutText ? timeoutText->c_str() : nullptr);
     if (!printerTimeout) {
@@ -294,7 +295,7 @@ int end(Devices& devices, const RunOutcome& outcome) {
     }
     if (const auto* batch = dynamic_cast<const BatchTextDisplay*>(devices.display.get());
         batch != nullptr && batch->writeError() != 0) {
-        note("payback: no se pudo escribir la última pantalla: " + systemMessage(batch->writeError()));
+        note("payback: no se pudo escribir la última pantalla: " + windowsErrorText(batch->writeError()));
         // A run-time error already ended the run with its own status.
         if (status == 0) {
             status = startOrEndFailureStatus;
