@@ -38,8 +38,11 @@ SOURCES
 fi
 # apt checks each file against the signed source index before it is used.
 apt-get source -qq --download-only gmp mpfr4 >&2 2>/dev/null
-dpkg-source -x gmp_*.dsc gmp >/dev/null
-dpkg-source -x mpfr4_*.dsc mpfr >/dev/null
+# dpkg-source cannot check the uploaders' signatures without Debian's
+# keyring, and says so; apt has already checked every file's hash.
+for package in gmp mpfr4; do
+  dpkg-source -x "${package}"_*.dsc "${package%4}" >unpack.log 2>&1 || { cat unpack.log >&2; exit 1; }
+done
 jobs="${JOBS:-$(nproc)}"
 
 echo "== GMP for $host" >&2
