@@ -6,6 +6,9 @@
 
 namespace {
 
+// How long a byte may take to be taken and still count as taken at once.
+constexpr DWORD takenAtOnceMilliseconds = 5;
+
 // Where the write is at the end of a wait that gave up on it: the write is
 // cancelled, and its buffer may go once it has ended, taken or not.
 struct WriteEnd {
@@ -64,9 +67,12 @@ PrinterSendOutcome sendPrinterByte(HANDLE target, HANDLE event, std::uint8_t byt
         return failed(::GetLastError());
     }
     // Taken at once, or waited for: the write ends when the target takes the
-    // byte, with a time-out when it takes none for the whole time-out.
-    bool waiting = false;
+    // byte, with a time-out when it takes none for the whole time-out. A
+    // reader that keeps up takes the byte within a moment: only a longer
+    // wait is a wait for the printer, with the picture shown first.
     const PrinterClock::time_point deadline = PrinterClock::now() + timeout;
+    ::WaitForSingleObject(event, takenAtOnceMilliseconds);
+    bool waiting = false;
     for (;;) {
         DWORD written = 0;
         if (::GetOverlappedResult(target, &write, &written, FALSE)) {

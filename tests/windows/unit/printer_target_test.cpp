@@ -300,6 +300,22 @@ TEST_F(PrinterTargetTest, CommandReceivesTheBytesExactly)
     EXPECT_EQ(notes_.exitStatus, 0);
 }
 
+TEST_F(PrinterTargetTest, CommandLineGoesToCmdAsWritten)
+{
+    // Quotes, blanks, letters beyond ASCII and cmd's own & in one line.
+    const auto folder = dir_ / L"con espacio a\u00F1o";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / L"recibe.exe";
+    std::filesystem::copy_file(receiver().substr(1, receiver().size() - 2), program);
+    const auto path = folder / L"informe \u00FA.prn";
+    const std::wstring line = quoted(program) + L" out=" + quoted(path) + L" read=all & " + quoted(program) +
+                              L" err=\"dos palabras\"";
+    EXPECT_EQ(printReport(*makePrinterPort((L"|" + line).c_str(), commandTimeout, {}, notes_), "HOLA\r\n"), 0);
+    EXPECT_EQ(readFile(path), "HOLA\r\n");
+    EXPECT_EQ(notes_.commandWords, "dos palabras\n");
+    EXPECT_EQ(notes_.target, "|" + utf8FromWide(line));
+}
+
 TEST_F(PrinterTargetTest, CommandThatFailsIsAnIoError)
 {
     const struct {
@@ -389,6 +405,20 @@ TEST_F(PrinterTargetTest, DestroyingThePortEndsAnUnfinishedCommandAndWhatItStart
         port.reset();
         EXPECT_TRUE(processEnded(pid));
     }
+}
+
+TEST_F(PrinterTargetTest, TargetsThatKeepUpAreNoWaitForThePrinter)
+{
+    ListeningWait listening{.roundsBeforeBreak = 1000000};
+    const auto path = dir_ / "report.prn";
+    EXPECT_EQ(printReport(*makePrinterPort(path.c_str(), longTimeout, listening.hooks(), notes_), everyByteValue()), 0);
+    EXPECT_EQ(listening.pictures, 0);
+
+    // A command's first byte waits for it to start; a reader that keeps up
+    // takes the others within a moment.
+    const std::string bytes(1000, 'K');
+    EXPECT_EQ(printReport(*command(L"read=all", longTimeout, listening.hooks()), bytes), 0);
+    EXPECT_LT(listening.pictures, 100);
 }
 
 TEST_F(PrinterTargetTest, ByteNotTakenIsGivenUpAtABreakWithThePictureShownFirst)
