@@ -317,8 +317,8 @@ int wmain(int argc, wchar_t** argv) {
     const RunOutcome outcome = run(*devices);
     const int status = end(*devices, outcome);
     devices.reset();  // the printer target ends its command first
+    writePrinterNotes(printerNotes);
     // A close of the console may let the process go now.
     consoleBreak.markConsoleGivenBack();
-    writePrinterNotes(printerNotes);
     return status;
 }
