@@ -90,7 +90,14 @@ wineserver -p || true  # already running is as good
 trap 'wineserver -k 2>/dev/null || true' EXIT
 "$runner" cmd /c exit </dev/null >/dev/null 2>&1
 echo "== windows tests (under wine)" >&2
-(cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
+# Under load wine now and then fails to start a test program at all (it
+# ends within milliseconds, having written nothing). Tests that fail are run
+# once more, one at a time, and named here, so that such a failure is seen
+# but does not fail the build; a test that fails twice does.
+if ! (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600); then
+  echo "== windows: the failed tests once more, one at a time" >&2
+  (cd "$build/tree" && ctest --rerun-failed --output-on-failure --timeout 600)
+fi
 
 # The same typed sessions on this machine's own build and on payback.exe:
 # the same last screens, printed reports, notes and statuses, byte for byte.

@@ -8,8 +8,8 @@ constexpr std::chrono::milliseconds pipePollStep{5};
 
 }  // namespace
 
-ByteKeyboard::ByteKeyboard(HANDLE input, BreakFlag& breakFlag)
-    : input_(input), breakFlag_(breakFlag), pipe_(GetFileType(input) == FILE_TYPE_PIPE) {}
+ByteKeyboard::ByteKeyboard(HANDLE input, HANDLE breakEvent, BreakFlag& breakFlag)
+    : input_(input), breakEvent_(breakEvent), breakFlag_(breakFlag), pipe_(GetFileType(input) == FILE_TYPE_PIPE) {}
 
 std::optional<Key> ByteKeyboard::waitKey() {
     for (;;) {
@@ -60,8 +60,19 @@ std::optional<DWORD> ByteKeyboard::bytesInPipe() {
 }
 
 void ByteKeyboard::readOnce(bool wait) {
-    if (!wait && pipe_ && bytesInPipe().value_or(0) == 0) {
-        return;
+    if (pipe_) {
+        // A pipe cannot be waited on together with the break: it is looked
+        // at in rounds.
+        while (bytesInPipe().value_or(0) == 0) {
+            if (!wait || breakFlag_.requested()) {
+                return;
+            }
+            if (breakEvent_ != nullptr) {
+                WaitForSingleObject(breakEvent_, static_cast<DWORD>(pipeRound.count()));
+            } else {
+                std::this_thread::sleep_for(pipeRound);
+            }
+        }
     }
     if (!wait && !pipe_ && GetFileType(input_) != FILE_TYPE_DISK) {
         // A device (the console itself, NUL) could keep a read waiting.

@@ -22,7 +22,11 @@ public:
     // the bytes come from a pipe.
     static constexpr std::chrono::milliseconds escapeTimeout{50};
 
-    ByteKeyboard(HANDLE input, BreakFlag& breakFlag);
+    // A wait for the bytes of a pipe looks at the pipe this often, and ends
+    // when `breakEvent` (null for none) is set.
+    static constexpr std::chrono::milliseconds pipeRound{10};
+
+    ByteKeyboard(HANDLE input, HANDLE breakEvent, BreakFlag& breakFlag);
 
     std::optional<Key> waitKey() override;
     bool keyPending() override;
@@ -31,7 +35,7 @@ public:
 
 private:
     // Reads once, waiting for bytes when `wait` (a pipe is only read from
-    // when it has bytes, unless waiting).
+    // when it has bytes, and a wait for them ends at the break).
     void readOnce(bool wait);
     // How many bytes a pipe holds now; nothing when the input is no pipe.
     std::optional<DWORD> bytesInPipe();
@@ -39,6 +43,7 @@ private:
     void finishEscapeSequence();
 
     HANDLE input_;
+    HANDLE breakEvent_;
     BreakFlag& breakFlag_;
     bool pipe_ = false;
     KeyDecoder decoder_{KeyDecoder::Source::byteStream};

@@ -21,6 +21,7 @@
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/help_text.h"
 #include "platform/windows/printer_target.h"
+#include "platform/windows/printer_words.h"
 #include "platform/windows/standard_streams.h"
 #include "platform/windows/start_up_wait.h"
 
@@ -96,7 +97,7 @@ int answerUsage(const std::string& answer) {
         return 0;
     }
     const DWORD error = GetLastError();
-    note("payback: no se pudo escribir la respuesta: " + systemMessage(error != 0 ? error : ERROR_WRITE_FAULT));
+    note("payback: no se pudo escribir la respuesta: " + windowsErrorText(error != 0 ? error : ERROR_WRITE_FAULT));
     return startOrEndFailureStatus;
 }
 
@@ -117,7 +118,7 @@ std::optional<Settings> readSettings() {
     }
     const wchar_t* const timeout = _wgetenv(L"PAYBACK_PRINTER_TIMEOUT");
     const std::optional<std::string> timeoutText =
-        timeout != nullptr ? std::optional(utf8OfWide(timeout)) : std::nullopt;
+        timeout != nullptr ? std::optional(utf8FromWide(timeout)) : std::nullopt;
     const std::optional<std::chrono::milliseconds> printerTimeout =
         printerTimeoutFromSetting(timeoutText ? timeoutText->c_str() : nullptr);
     if (!printerTimeout) {
@@ -167,7 +168,7 @@ struct Devices {
         if (keysFromConsole) {
             return std::make_unique<ConsoleKeyboard>(standardInput(), consoleBreak.breakEvent(), breakFlag);
         }
-        return std::make_unique<ByteKeyboard>(standardInput(), breakFlag);
+        return std::make_unique<ByteKeyboard>(standardInput(), consoleBreak.breakEvent(), breakFlag);
     }
 
     static std::unique_ptr<Display> makeDisplay(bool onConsole) {
@@ -294,7 +295,7 @@ int end(Devices& devices, const RunOutcome& outcome) {
     }
     if (const auto* batch = dynamic_cast<const BatchTextDisplay*>(devices.display.get());
         batch != nullptr && batch->writeError() != 0) {
-        note("payback: no se pudo escribir la última pantalla: " + systemMessage(batch->writeError()));
+        note("payback: no se pudo escribir la última pantalla: " + windowsErrorText(batch->writeError()));
         // A run-time error already ended the run with its own status.
         if (status == 0) {
             status = startOrEndFailureStatus;
@@ -316,8 +317,8 @@ int wmain(int argc, wchar_t** argv) {
     const RunOutcome outcome = run(*devices);
     const int status = end(*devices, outcome);
     devices.reset();  // the printer target ends its command first
+    writePrinterNotes(printerNotes);
     // A close of the console may let the process go now.
     consoleBreak.markConsoleGivenBack();
-    writePrinterNotes(printerNotes);
     return status;
 }

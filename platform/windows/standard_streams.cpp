@@ -1,33 +1,9 @@
 #include "platform/windows/standard_streams.h"
 
+#include "platform/windows/printer_words.h"
+
 #include <algorithm>
 #include <new>
-
-std::wstring wideOfUtf8(std::string_view utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(utf8.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(0, needed)), L'\0');
-    if (needed > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
-    }
-    return wide;
-}
-
-std::string utf8OfWide(std::wstring_view wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(wide.size());
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(0, needed)), '\0');
-    if (needed > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
-    }
-    return utf8;
-}
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -41,7 +17,7 @@ bool writeText(HANDLE handle, std::string_view utf8) {
     }
     constexpr std::size_t chunk = 16 * 1024;
     if (isConsole(handle)) {
-        const std::wstring wide = wideOfUtf8(utf8);
+        const std::wstring wide = wideFromUtf8(utf8);
         std::size_t done = 0;
         while (done < wide.size()) {
             DWORD written = 0;
@@ -71,25 +47,6 @@ void note(const std::string& line) noexcept {
     } catch (const std::bad_alloc&) {
         // Nothing more can be said.
     }
-}
-
-std::string systemMessage(DWORD error) {
-    wchar_t* words = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-    std::wstring text = length > 0 && words != nullptr ? std::wstring(words, length) : std::wstring();
-    if (words != nullptr) {
-        LocalFree(words);
-    }
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
-    }
-    if (text.empty()) {
-        return "error " + std::to_string(error);
-    }
-    return utf8OfWide(text);
 }
 
 bool openMissingStandardHandles() {

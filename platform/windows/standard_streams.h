@@ -8,9 +8,6 @@
 // Text between the program and the standard handles: UTF-16 to a console,
 // UTF-8 bytes to anything else, so that Spanish reads right on both.
 
-std::wstring wideOfUtf8(std::string_view utf8);
-std::string utf8OfWide(std::wstring_view wide);
-
 // Whether the handle is a console (its input or a screen buffer).
 bool isConsole(HANDLE handle);
 
@@ -20,9 +17,6 @@ bool writeText(HANDLE handle, std::string_view utf8);
 
 // One line to standard error.
 void note(const std::string& line) noexcept;
-
-// The system's words for an error number, without the line end.
-std::string systemMessage(DWORD error);
 
 // Standard handles that are missing (a program started without them) are
 // opened on NUL, so that no later write lands on a handle the program opens

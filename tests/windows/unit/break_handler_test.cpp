@@ -1,6 +1,6 @@
 #include "platform/windows/console_break.h"
 
-#include "console_session.h"
+#include "own_console.h"
 
 #include <gtest/gtest.h>
 

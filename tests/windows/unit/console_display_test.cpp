@@ -1,6 +1,6 @@
 #include "platform/windows/console_display.h"
 
-#include "console_session.h"
+#include "own_console.h"
 #include "platform/cp437.h"
 #include "platform/windows/console_attribute.h"
 

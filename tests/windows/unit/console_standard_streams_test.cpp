@@ -1,5 +1,7 @@
 #include "platform/windows/standard_streams.h"
 
+#include "platform/windows/printer_words.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,16 +52,16 @@ TEST(StandardStreams, AWriteThatFailsSaysSo) {
     CloseHandle(read);
     EXPECT_FALSE(writeText(write, "x"));
     EXPECT_NE(GetLastError(), 0u);
-    EXPECT_FALSE(systemMessage(GetLastError()).empty());
+    EXPECT_FALSE(windowsErrorText(GetLastError()).empty());
     CloseHandle(write);
     EXPECT_FALSE(writeText(nullptr, "x"));
 }
 
 TEST(StandardStreams, Utf16AndUtf8RoundTrip) {
     const std::string utf8 = "C\xC3\xA1lculo \xE2\x95\x94\xE2\x95\x90";
-    EXPECT_EQ(wideOfUtf8(utf8), L"C\u00E1lculo \u2554\u2550");
-    EXPECT_EQ(utf8OfWide(wideOfUtf8(utf8)), utf8);
-    EXPECT_EQ(wideOfUtf8(""), L"");
+    EXPECT_EQ(wideFromUtf8(utf8), L"C\u00E1lculo \u2554\u2550");
+    EXPECT_EQ(utf8FromWide(wideFromUtf8(utf8)), utf8);
+    EXPECT_EQ(wideFromUtf8(""), L"");
 }
 
 }  // namespace

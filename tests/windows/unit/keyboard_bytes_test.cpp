@@ -1,8 +1,10 @@
 #include "platform/windows/byte_keyboard.h"
+#include "platform/windows/console_break.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,7 +49,7 @@ std::vector<Key> keysUntilTheBreak(ByteKeyboard& keyboard) {
 TEST(ByteKeyboard, TheEndOfTheInputRaisesTheBreakOnceTheKeysAreRead) {
     KeyPipe pipe;
     BreakFlag flag;
-    ByteKeyboard keyboard(pipe.reader(), flag);
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     pipe.type("12\r");
     pipe.closeWriter();
     const std::vector<Key> keys = keysUntilTheBreak(keyboard);
@@ -59,7 +61,7 @@ TEST(ByteKeyboard, TheEndOfTheInputRaisesTheBreakOnceTheKeysAreRead) {
 TEST(ByteKeyboard, AnEmptyInputIsTheBreakAtOnce) {
     KeyPipe pipe;
     BreakFlag flag;
-    ByteKeyboard keyboard(pipe.reader(), flag);
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     pipe.closeWriter();
     EXPECT_EQ(keyboard.waitKey(), std::nullopt);
     EXPECT_TRUE(flag.requested());
@@ -68,7 +70,7 @@ TEST(ByteKeyboard, AnEmptyInputIsTheBreakAtOnce) {
 TEST(ByteKeyboard, BytesMeanWhatTheyMeanInAStream) {
     KeyPipe pipe;
     BreakFlag flag;
-    ByteKeyboard keyboard(pipe.reader(), flag);
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     // Esc and a character are two keys; the Left arrow's sequence is one;
     // 7Fh and 08h are Backspace; Tab and Ctrl+C are ignored keys.
     pipe.type(std::string("\x1b" "a" "\x1b[D" "\x7f\x08\t\x03\n", 10));
@@ -81,7 +83,7 @@ TEST(ByteKeyboard, BytesMeanWhatTheyMeanInAStream) {
 TEST(ByteKeyboard, ALoneEscAtTheEndIsEsc) {
     KeyPipe pipe;
     BreakFlag flag;
-    ByteKeyboard keyboard(pipe.reader(), flag);
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     pipe.type("5\x1b");
     EXPECT_EQ(keyboard.waitKey(), keys::printable('5'));
     // The pipe stays open: Esc comes once nothing more follows it in time.
@@ -92,7 +94,7 @@ TEST(ByteKeyboard, ALoneEscAtTheEndIsEsc) {
 TEST(ByteKeyboard, TheBreakKeyRaisesTheBreakAndKeepsTheKeysBeforeIt) {
     KeyPipe pipe;
     BreakFlag flag;
-    ByteKeyboard keyboard(pipe.reader(), flag);
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     pipe.type("ab\x1c" "cd");
     keyboard.lookForBreak();
     EXPECT_TRUE(flag.requested());
@@ -103,10 +105,24 @@ TEST(ByteKeyboard, TheBreakKeyRaisesTheBreakAndKeepsTheKeysBeforeIt) {
     EXPECT_FALSE(keyboard.keyPending());
 }
 
+TEST(ByteKeyboard, CtrlBreakEndsAWaitForBytesThatDoNotCome) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ConsoleBreak consoleBreak(flag);
+    ByteKeyboard keyboard(pipe.reader(), consoleBreak.breakEvent(), flag);
+    std::thread breaker([&] {
+        Sleep(200);
+        consoleBreak.handle(CTRL_BREAK_EVENT);
+    });
+    EXPECT_EQ(keyboard.waitKey(), std::nullopt);
+    EXPECT_TRUE(flag.requested());
+    breaker.join();
+}
+
 TEST(ByteKeyboard, LookingForTheBreakWithNothingTypedDoesNotWait) {
     KeyPipe pipe;
     BreakFlag flag;
-    ByteKeyboard keyboard(pipe.reader(), flag);
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     keyboard.lookForBreak();
     EXPECT_FALSE(keyboard.keyPending());
     EXPECT_FALSE(flag.requested());

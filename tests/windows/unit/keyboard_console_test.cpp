@@ -1,7 +1,7 @@
 #include "platform/windows/console_break.h"
 #include "platform/windows/console_keyboard.h"
 
-#include "console_session.h"
+#include "own_console.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #define NTDDI_VERSION 0x0A000006
 #define _WIN32_WINNT 0x0A00
 
-#include "console_session.h"
+#include "own_console.h"
 
 #include <gtest/gtest.h>
 
