@@ -5,14 +5,13 @@
 #include "console/break_flag.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "console/program_end.h"
-#include "console/run_time_error.h"
 #include "console/statement_faults.h"
-#include "dialogue/program.h"
 #include "platform/batch_display.h"
+#include "platform/exit_status.h"
 #include "platform/printer_notes.h"
 #include "platform/printer_target.h"
 #include "platform/printer_timeout.h"
+#include "platform/program_run.h"
 #include "platform/printer_wait.h"
 #include "platform/signals.h"
 #include "platform/start_memory.h"
@@ -28,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <langinfo.h>
 #include <memory>
 #include <new>
@@ -39,12 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A failure at the start or the end that is not a run-time error: a bad
-// setting, a terminal that cannot be used, a last screen that cannot be
-// written, a fault of the program itself.
-constexpr int startOrEndFailureStatus = 1;
-constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
 
 // Set from the signal handlers and the keyboard; they keep a pointer to it
 // until the process is gone.
@@ -251,52 +243,6 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     return std::nullopt;
 }
 
-struct RunOutcome {
-    int status = 0;
-    // What a fault of the program itself said, told once the terminal is back.
-    std::string internalFault;
-};
-
-RunOutcome internalFault(const char* what) noexcept {
-    RunOutcome outcome{startOrEndFailureStatus, {}};
-    try {
-        outcome.internalFault = what;
-    } catch (const std::bad_alloc&) {
-        outcome.internalFault.clear();
-    }
-    return outcome;
-}
-
-// Memory ran out after the start: the run-time error report at the statement
-// being run, written with the memory held back for it.
-int reportOutOfMemory(Devices& devices) {
-    devices.reserve.release();
-    try {
-        devices.console.raiseRuntimeError(RunTimeError::outOfMemory, devices.console.statementPosition());
-    } catch (const ProgramEnd& end) {
-        return end.exitStatus;
-    } catch (...) {
-    }
-    return outOfMemoryStatus;
-}
-
-// The run: the dialogue, until its end, a break, a run-time error report, or
-// anything else that stops it.
-RunOutcome run(Devices& devices) {
-    try {
-        runProgram(devices.console, devices.printer, devices.faults);
-        return {};
-    } catch (const ProgramEnd& end) {
-        return {end.exitStatus, {}};
-    } catch (const std::bad_alloc&) {
-        return {reportOutOfMemory(devices), {}};
-    } catch (const std::exception& fault) {
-        return internalFault(fault.what());
-    } catch (...) {
-        return internalFault("?");
-    }
-}
-
 // The end, once for every way out of the run: the last screen, the terminal
 // given back, and what could not be shown on the screen said on standard
 // error.
@@ -331,7 +277,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> endedAtStart = start(argc, argv, devices)) {
         return *endedAtStart;
     }
-    const RunOutcome outcome = run(*devices);
+    const RunOutcome outcome = runToTheEnd(devices->console, devices->printer, devices->faults, devices->reserve);
     const int status = end(*devices, outcome);
     devices.reset();  // the printer target ends its command first
     writePrinterNotes(printerNotes, localeIsUtf8());

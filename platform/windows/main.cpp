@@ -6,12 +6,11 @@
 #include "console/break_flag.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "console/program_end.h"
-#include "console/run_time_error.h"
 #include "console/statement_faults.h"
-#include "dialogue/program.h"
+#include "platform/exit_status.h"
 #include "platform/printer_notes.h"
 #include "platform/printer_timeout.h"
+#include "platform/program_run.h"
 #include "platform/start_memory.h"
 #include "platform/usage_text.h"
 #include "platform/windows/batch_text_display.h"
@@ -27,7 +26,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -37,12 +35,6 @@
 #include <windows.h>
 
 namespace {
-
-// A failure at the start or the end that is not a run-time error: a bad
-// setting, a console that cannot be used, a last screen that cannot be
-// written, a fault of the program itself.
-constexpr int startOrEndFailureStatus = 1;
-constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);
 
 // Set from the console's control handler and the keyboard, which keep a
 // pointer to it until the process is gone.
@@ -237,52 +229,6 @@ std::optional<int> start(int argc, wchar_t** argv, std::optional<Devices>& devic
     return std::nullopt;
 }
 
-struct RunOutcome {
-    int status = 0;
-    // What a fault of the program itself said, told once the console is back.
-    std::string internalFault;
-};
-
-RunOutcome internalFault(const char* what) noexcept {
-    RunOutcome outcome{startOrEndFailureStatus, {}};
-    try {
-        outcome.internalFault = what;
-    } catch (const std::bad_alloc&) {
-        outcome.internalFault.clear();
-    }
-    return outcome;
-}
-
-// Memory ran out after the start: the run-time error report at the statement
-// being run, written with the memory held back for it.
-int reportOutOfMemory(Devices& devices) {
-    devices.reserve.release();
-    try {
-        devices.console.raiseRuntimeError(RunTimeError::outOfMemory, devices.console.statementPosition());
-    } catch (const ProgramEnd& end) {
-        return end.exitStatus;
-    } catch (...) {
-    }
-    return outOfMemoryStatus;
-}
-
-// The run: the dialogue, until its end, a break, a run-time error report, or
-// anything else that stops it.
-RunOutcome run(Devices& devices) {
-    try {
-        runProgram(devices.console, devices.printer, devices.faults);
-        return {};
-    } catch (const ProgramEnd& end) {
-        return {end.exitStatus, {}};
-    } catch (const std::bad_alloc&) {
-        return {reportOutOfMemory(devices), {}};
-    } catch (const std::exception& fault) {
-        return internalFault(fault.what());
-    } catch (...) {
-        return internalFault("?");
-    }
-}
-
 // The end, once for every way out of the run: the last screen, the console
 // given back, and what could not be shown on the screen said on standard
 // error.
@@ -314,7 +260,7 @@ int wmain(int argc, wchar_t** argv) {
     if (const std::optional<int> endedAtStart = start(argc, argv, devices)) {
         return *endedAtStart;
     }
-    const RunOutcome outcome = run(*devices);
+    const RunOutcome outcome = runToTheEnd(devices->console, devices->printer, devices->faults, devices->reserve);
     const int status = end(*devices, outcome);
     devices.reset();  // the printer target ends its command first
     writePrinterNotes(printerNotes);
