@@ -1,5 +1,7 @@
 #include "platform/printer_target.h"
 
+#include "port_sending.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,44 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds shortTimeout = 200ms;
-
-struct SendResult {
-    std::size_t accepted;  // bytes taken before the first fault
-    std::uint8_t status;   // that fault, or 0
-};
-
-SendResult sendAll(PrinterPort& port, std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t status = port.sendByte(static_cast<std::uint8_t>(bytes[i]));
-        if (status != 0) {
-            return {i, status};
-        }
-    }
-    return {bytes.size(), 0};
-}
-
-// A report sent in full and closed: the first fault, at a byte or at its end.
-std::uint8_t printReport(PrinterPort& port, std::string_view bytes)
-{
-    const SendResult sent = sendAll(port, bytes);
-    return sent.status != 0 ? sent.status : port.endReport();
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string everyByteValue()
-{
-    std::string bytes;
-    for (int value = 0; value < 256; ++value) {
-        bytes += static_cast<char>(value);
-    }
-    return bytes + "\xC9\xCD\xBB\r\n";
-}
 
 // Single quotes for the shell; the paths made here hold none.
 std::string quoted(const std::filesystem::path& path) {

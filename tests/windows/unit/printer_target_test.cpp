@@ -3,6 +3,8 @@
 #include "platform/windows/printer_byte_send.h"
 #include "platform/windows/printer_words.h"
 
+#include "port_sending.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,44 +29,6 @@ constexpr std::chrono::milliseconds shortTimeout = 200ms;
 // takes a good part of a second under wine.
 constexpr std::chrono::milliseconds commandTimeout = 3s;
 constexpr std::chrono::milliseconds longTimeout = 30s;
-
-struct SendResult {
-    std::size_t accepted;  // bytes taken before the first fault
-    std::uint8_t status;   // that fault, or 0
-};
-
-SendResult sendAll(PrinterPort& port, std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t status = port.sendByte(static_cast<std::uint8_t>(bytes[i]));
-        if (status != 0) {
-            return {i, status};
-        }
-    }
-    return {bytes.size(), 0};
-}
-
-// A report sent in full and closed: the first fault, at a byte or at its end.
-std::uint8_t printReport(PrinterPort& port, std::string_view bytes)
-{
-    const SendResult sent = sendAll(port, bytes);
-    return sent.status != 0 ? sent.status : port.endReport();
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string everyByteValue()
-{
-    std::string bytes;
-    for (int value = 0; value < 256; ++value) {
-        bytes += static_cast<char>(value);
-    }
-    return bytes + "\xC9\xCD\xBB\r\n";
-}
 
 // The receiving program, built beside this one.
 std::wstring receiver()
