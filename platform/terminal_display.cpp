@@ -3,6 +3,7 @@
 #include "platform/colour_plan.h"
 #include "platform/cp437.h"
 #include "platform/signals.h"
+#include "platform/size_notice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,13 +70,6 @@ bool fitsPicture(const TerminalSize& size) {
 }
 
 namespace {
-
-// The one line that stands in for the picture while the window is too small.
-std::string sizeNotice(const TerminalSize& size) {
-    return "payback necesita " + std::to_string(TerminalDisplay::neededColumns) + "x" +
-           std::to_string(TerminalDisplay::neededLines) + "; la terminal tiene " + std::to_string(size.columns) +
-           "x" + std::to_string(size.lines) + ". Ctrl+\\ para salir";
-}
 
 // Refuses, before anything is sent to the terminal, a type that the terminal
 // database does not know or that cannot place the cursor (such as "dumb"):
@@ -329,7 +323,7 @@ void TerminalDisplay::showNotice() {
 }
 
 void TerminalDisplay::paintNotice() {
-    const std::string notice = sizeNotice(size_);
+    const std::string notice = sizeNotice(size_.columns, size_.lines, "Ctrl+\\");
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(static_cast<int>(notice.size()), COLS));
     setCursorVisible(false);

@@ -111,4 +111,16 @@ if [ ! -x "$host" ]; then
 fi
 echo "== this machine and Windows on the same sessions" >&2
 "$here/scripts/compare-paths.sh" "$host" "$runner $exe"
+# The zip a Windows user downloads: its programs must run as built.
+"$here/scripts/windows-zip.sh" "$build/tree"
+unpacked="$build/zip-check"
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$here/build/dist/payback-windows-x86_64.zip")
+for program in "$unpacked"/payback-windows-x86_64/*.exe; do
+  built="$(find "$build/tree" -name "$(basename "$program")" -not -path '*/CMakeFiles/*' | head -n 1)"
+  [ "$("$runner" "$program" --version </dev/null)" = "$("$runner" "$built" --version </dev/null)" ] ||
+    { echo "the zip's $(basename "$program") does not run as the built one" >&2; exit 1; }
+done
+grep -q $'^Teclas\r$' "$unpacked/payback-windows-x86_64/LEEME.txt" ||
+  { echo "the zip's LEEME.txt lacks its Windows line ends" >&2; exit 1; }
 echo "== windows: done in $((SECONDS - started)) s" >&2

@@ -1,5 +1,7 @@
 #include "platform/windows/console_display.h"
 
+#include "platform/size_notice.h"
+
 #include "platform/cp437.h"
 #include "platform/windows/console_attribute.h"
 
@@ -24,9 +26,8 @@ bool fitsPicture(WindowSize size) {
 }
 
 std::wstring sizeNotice(WindowSize size) {
-    return L"payback necesita " + std::to_wstring(ConsoleDisplay::neededColumns) + L"x" +
-           std::to_wstring(ConsoleDisplay::neededLines) + L"; la ventana tiene " + std::to_wstring(size.columns) +
-           L"x" + std::to_wstring(size.lines) + L". Ctrl+Pausa para salir";
+    const std::string notice = sizeNotice(size.columns, size.lines, "Ctrl+Pausa");
+    return std::wstring(notice.begin(), notice.end());
 }
 
 ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {

@@ -16,9 +16,9 @@ namespace {
 const std::vector<std::string> someValues = {"1000", "0", "300", "100", "0"};
 
 // The one line that stands for the picture while the window is too small.
-std::string sizeNotice(int columns, int lines) {
-    return "payback necesita 80x25; la terminal tiene " + std::to_string(columns) + "x" + std::to_string(lines) +
-           ". Ctrl+\\ para salir";
+std::string sizeNotice(int columns, int lines, const std::string& grow = "25 filas") {
+    return "payback necesita 80x25 (hay " + std::to_string(columns) + "x" + std::to_string(lines) +
+           "): agrande a " + grow + ". Ctrl+\\ para salir";
 }
 
 // Runs the program through the shell, so that something can stand on the
@@ -59,7 +59,7 @@ TEST(TerminalType, WithoutCursorAddressingIsRefusedAndTheTerminalLeftAlone) {
 TEST(WindowSize, UnknownSizeWaitsForASizeWithTheNotice) {
     TerminalSession session;
     session.start({.reportedSize = std::pair{0, 0}});
-    ASSERT_TRUE(session.waitForLine(1, sizeNotice(0, 0)));
+    ASSERT_TRUE(session.waitForLine(1, sizeNotice(0, 0, "80x25")));
     EXPECT_FALSE(session.cursor().visible);
     session.resize(25, 80);
     EXPECT_TRUE(waitForScreen(session, entryScreen({}), {firstPromptLine, typingColumn, true}, "the title screen"));

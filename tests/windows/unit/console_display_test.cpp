@@ -172,7 +172,8 @@ TEST(ConsoleDisplayInConsole, AWindowTooSmallShowsTheNoticeAndIsGivenBackAsFound
         ConsoleDisplay display(screen.handle());
         EXPECT_FALSE(display.fitsPicture());
         display.showNotice();
-        const std::wstring notice = L"payback necesita 80x25; la ventana tiene 80x24. Ctrl+Pausa para salir";
+        const std::wstring notice =
+            L"payback necesita 80x25 (hay 80x24): agrande a 25 filas. Ctrl+Pausa para salir";
         EXPECT_EQ(screen.text(0, 0, static_cast<int>(notice.size()) + 2), notice + L"  ");
         EXPECT_EQ(screen.text(0, 1, 80), std::wstring(80, L' '));
         EXPECT_FALSE(screen.cursor().bVisible);
@@ -197,7 +198,7 @@ TEST(ConsoleDisplayInConsole, AWindowThatShrinksShowsTheNoticeUntilItGrowsBack) 
     display.followResize();
     EXPECT_FALSE(display.fitsPicture());
     EXPECT_EQ(screen.text(0, 0, 17), L"payback necesita ");
-    EXPECT_EQ(screen.text(17, 0, 50), L"80x25; la ventana tiene 70x20. Ctrl+Pausa para sal");
+    EXPECT_EQ(screen.text(17, 0, 50), L"80x25 (hay 70x20): agrande a 80x25. Ctrl+Pausa par");
     EXPECT_FALSE(screen.cursor().bVisible);
 
     screen.resizeWindow(SMALL_RECT{0, 0, 84, 27});
@@ -230,8 +231,10 @@ TEST(WindowSize, ThePictureNeedsEightyByTwentyFive) {
     EXPECT_FALSE(fitsPicture(WindowSize{79, 25}));
     EXPECT_FALSE(fitsPicture(WindowSize{80, 24}));
     EXPECT_FALSE(fitsPicture(WindowSize{0, 0}));
-    EXPECT_EQ(sizeNotice(WindowSize{80, 24}), L"payback necesita 80x25; la ventana tiene 80x24. Ctrl+Pausa para salir");
-    EXPECT_EQ(sizeNotice(WindowSize{132, 9}), L"payback necesita 80x25; la ventana tiene 132x9. Ctrl+Pausa para salir");
+    EXPECT_EQ(sizeNotice(WindowSize{80, 24}),
+              L"payback necesita 80x25 (hay 80x24): agrande a 25 filas. Ctrl+Pausa para salir");
+    EXPECT_EQ(sizeNotice(WindowSize{132, 9}),
+              L"payback necesita 80x25 (hay 132x9): agrande a 25 filas. Ctrl+Pausa para salir");
 }
 
 }  // namespace
