@@ -9,7 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/web/scientific_text.h"
+#include "scientific_text.h"
 
 #if !defined(__cpp_lib_bit_cast)
 namespace std {
