@@ -100,6 +100,7 @@ int main() {
     out += ",\"workedExampleAtPrintOffer\":" + screen(withQuestion(workedExampleTable(), printOffer));
     out += ",\"workedExampleReport\":" + bytes(workedExampleReport());
     out += ",\"workedExampleReportLines\":" + glyphLines(workedExampleReport());
+    out += ",\"continueOfferScreen\":" + screen(withQuestion(Screen{}, continueOffer));
     out += ",\"neverPaidBack\":" + list(neverPaidBack);
     out += ",\"longTableAtPrintOffer\":" + screen(withQuestion(longTableAtItsEnd(), printOffer));
     out += ",\"overflowValues\":" + list(fault.values);
