@@ -62,9 +62,11 @@ cmake --build "$build/tree" -j"$jobs"
 page="$build/tree/platform/web/payback.html"
 program="$build/tree/platform/web/payback.js"
 # One file: the page with the program and its WebAssembly inside.
-[ -f "$page" ] && head -c 15 "$page" | grep -qx '<!DOCTYPE html>' &&
-  grep -q 'data:application/octet-stream;base64,AGFzbQ' "$page" ||
-  { echo "payback.html does not hold the program" >&2; exit 1; }
+if ! { [ -f "$page" ] && head -c 15 "$page" | grep -qx '<!DOCTYPE html>' &&
+        grep -q 'data:application/octet-stream;base64,AGFzbQ' "$page"; }; then
+  echo "payback.html does not hold the program" >&2
+  exit 1
+fi
 echo "== web tests (under node and in headless chromium)" >&2
 (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
