@@ -108,6 +108,28 @@ test("the title screen in bright white on blue, from the file alone", async () =
   await page.close();
 });
 
+test("the same file from a plain static web server", async () => {
+  // A server that knows nothing of the page: the file's bytes, nothing else.
+  const http = require("node:http");
+  const server = http.createServer((request, response) => {
+    if (request.url !== "/payback.html") { response.writeHead(404).end(); return; }
+    response.writeHead(200, { "Content-Type": "text/html" }).end(fs.readFileSync(pageFile));
+  });
+  await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+  const address = `http://127.0.0.1:${server.address().port}/payback.html`;
+  const page = await browser.newPage();
+  const requests = [];
+  page.on("request", request => requests.push(request.url()));
+  try {
+    await page.goto(address);
+    await waitForScreen(page, pictures.titleScreen, "the title screen served over http");
+    assert.deepEqual(requests.filter(url => url !== address && !/^(data|blob):/.test(url)), []);
+  } finally {
+    await page.close();
+    server.close();
+  }
+});
+
 test("the worked example: its table, the printed report as a download and as pages, the end", async () => {
   const { page, errors } = await openPage();
   await typeValues(page, pictures.workedExample);
