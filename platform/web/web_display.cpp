@@ -17,4 +17,8 @@ void WebDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cur
 
 void WebDisplay::setBorder(int colour) { web_host::setBorder(colour); }
 
-void WebDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) { show(cells, cursor, true); }
+// The end gives the border back as a VGA display's end does: black.
+void WebDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
+    show(cells, cursor, true);
+    web_host::setBorder(0);
+}

@@ -7,6 +7,7 @@
 
 // The screen drawn by the page: every cell's glyph and attribute handed over
 // at each moment the console shows the screen; the page keeps the picture.
+// The page paints the border around the screen.
 class WebDisplay final : public Display {
 public:
     // A fresh page has no cursor left anywhere: the top left corner.

@@ -79,6 +79,8 @@ async function assertColours(page, line, first, last, colours, what) {
   }
 }
 
+const borderColour = page => page.$eval("#border", element => getComputedStyle(element).backgroundColor);
+
 async function downloadedBytes(page, click) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "payback-download-"));
   const client = await page.createCDPSession();
@@ -100,6 +102,7 @@ test("the title screen in bright white on blue, from the file alone", async () =
   assert.deepEqual(await cursor(page), { line: pictures.firstPromptLine, column: pictures.typingColumn });
   await assertColours(page, 1, 1, 80, pictures.dialogueColours, "the title box");
   await assertColours(page, 25, 1, 80, pictures.dialogueColours, "the last line");
+  assert.equal(await borderColour(page), "rgb(0, 0, 170)", "the blue border");
   // Nothing but the page itself is asked for: no script, font or program
   // from anywhere else.
   assert.deepEqual(requests.filter(url => url !== pageUrl && !/^(data|blob):/.test(url)), []);
@@ -158,6 +161,7 @@ test("the worked example: its table, the printed report as a download and as pag
   assert.match(notice, /El programa ha terminado/);
   assert.match(notice, /vuelva a cargar la página/);
   assert.equal(await page.$eval("#break", button => button.disabled), true);
+  assert.equal(await borderColour(page), "rgb(0, 0, 0)", "the border black again at the end");
   assert.deepEqual(errors, []);
   await page.close();
 });
