@@ -5,8 +5,7 @@
 // ahead of every source of the web build, and only there.
 
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <system_error>
 #include <type_traits>
 
 #include "scientific_text.h"
