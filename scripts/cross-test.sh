@@ -6,6 +6,8 @@
 #                                   must give the same bytes as this
 #                                   machine's build
 #   scripts/cross-test.sh windows   payback.exe with mingw-w64, under wine
+#   scripts/cross-test.sh web       payback.html with emscripten, under node
+#                                   and in headless chromium
 # As root it installs what it needs (the cross compiler and the emulator, and
 # for aarch64 the target's libraries through dpkg --add-architecture);
 # otherwise it names the packages and stops.
@@ -15,7 +17,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 case "${1:-}" in
   aarch64) debian_arch=arm64 triplet=aarch64-linux-gnu emulator=qemu-aarch64-static ;;
   windows) exec "$here/scripts/windows-test.sh" ;;
-  *) echo "usage: scripts/cross-test.sh aarch64|windows" >&2; exit 2 ;;
+  web) exec "$here/scripts/web-test.sh" ;;
+  *) echo "usage: scripts/cross-test.sh aarch64|windows|web" >&2; exit 2 ;;
 esac
 
 packages=(cmake make pkg-config "g++-$triplet" qemu-user-static)

@@ -1,0 +1,15 @@
+# Writes the page with the program's script (which holds its WebAssembly)
+# in place of the page's marker line:
+#   cmake -DPAGE=page.html -DPROGRAM=payback.js -DOUTPUT=payback.html -P make_page.cmake
+file(READ ${PAGE} page)
+file(READ ${PROGRAM} program)
+string(FIND "${program}" "</script" closing)
+if(NOT closing EQUAL -1)
+  message(FATAL_ERROR "${PROGRAM} holds </script and cannot be written into the page")
+endif()
+string(FIND "${page}" "//PAYBACK_PROGRAM//" marker)
+if(marker EQUAL -1)
+  message(FATAL_ERROR "${PAGE} has no //PAYBACK_PROGRAM// marker")
+endif()
+string(REPLACE "//PAYBACK_PROGRAM//" "${program}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")
