@@ -4,6 +4,7 @@
 // folder, with ~/.local/bin on PATH and a stand-in lp. Each example is checked
 // for what the README says it gives.
 
+#include "documents.h"
 #include "shell_command.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
+// The bytes of a file; none when there is no such file.
+std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -39,69 +41,6 @@ std::string shellQuoted(const std::string& text) {
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return result + "'";
-}
-
-// A fenced block of the README: its info string and its lines.
-struct Block {
-    std::string info;
-    std::string text;
-    int line = 0;  // the line of its opening fence, from 1
-};
-
-// The README up to the section that turns to developers: what a user reads.
-std::string userPart() {
-    const std::string readme = readFile(SOURCE_DIR "/README.md");
-    const std::size_t end = readme.find("\n## For developers\n");
-    EXPECT_NE(end, std::string::npos) << "the README has no developers' section";
-    return readme.substr(0, end == std::string::npos ? readme.size() : end + 1);
-}
-
-struct Reading {
-    std::vector<Block> blocks;
-    std::vector<int> indentedCodeLines;  // lines that Markdown takes for code without a fence
-};
-
-Reading readBlocks(const std::string& markdown) {
-    Reading reading;
-    std::istringstream in(markdown);
-    bool inFence = false;
-    bool inList = false;
-    bool afterBlank = true;
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (inFence) {
-            if (line == "```") {
-                inFence = false;
-            } else {
-                reading.blocks.back().text += line + "\n";
-            }
-            continue;
-        }
-        if (line.rfind("```", 0) == 0) {
-            inFence = true;
-            reading.blocks.push_back(Block{line.substr(3), "", number});
-            continue;
-        }
-        if (std::regex_search(line, std::regex("^([-*]|[0-9]+\\.) "))) {
-            inList = true;
-        } else if (!line.empty() && line[0] != ' ') {
-            inList = false;
-        }
-        if (afterBlank && !inList && line.rfind("    ", 0) == 0) {
-            reading.indentedCodeLines.push_back(number);
-        }
-        afterBlank = line.empty();
-    }
-    EXPECT_FALSE(inFence) << "a fence is left open";
-    return reading;
-}
-
-// The name of a command block, from its info string "sh NAME"; empty for
-// any other block.
-std::string commandName(const Block& block) {
-    std::smatch match;
-    return std::regex_match(block.info, match, std::regex("sh ([a-z-]+)")) ? std::string(match[1]) : "";
 }
 
 // What a block left behind when it ran.
@@ -124,7 +63,7 @@ const std::string lastRow = "│" + lastRowInside + "│";
 const std::string lastRowPrinted = "\xB3" + lastRowInside + "\xB3\r\n";
 const std::string reportTitle = "Cálculo del tiempo de amortización";
 
-bool startsWithPdf(const fs::path& file) { return readFile(file).rfind("%PDF-", 0) == 0; }
+bool startsWithPdf(const fs::path& file) { return fileBytes(file).rfind("%PDF-", 0) == 0; }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -136,7 +75,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The picture at the top of the README, which the batch example claims to make.
 std::string readmePicture() {
-    for (const Block& block : readBlocks(userPart()).blocks) {
+    for (const FencedBlock& block : codeOf(readmeUserPart()).blocks) {
         if (block.info == "text") {
             return block.text;
         }
@@ -177,7 +116,7 @@ const std::map<std::string, Example>& examples() {
           [](const Outcome& o) {
               EXPECT_EQ(o.status, 0) << o.errors;
               // The keys printed the report into the default file, as printer bytes.
-              const std::string spool = readFile(o.work / "payback.prn");
+              const std::string spool = fileBytes(o.work / "payback.prn");
               EXPECT_EQ(occurrences(spool, "COSTO DE LA INSTALACION"), 1U);
               EXPECT_NE(spool.find(lastRowPrinted), std::string::npos);
               EXPECT_EQ(spool.find(reportTitle), std::string::npos) << "the file holds UTF-8";
@@ -207,7 +146,7 @@ const std::map<std::string, Example>& examples() {
               EXPECT_EQ(occurrences(o.toLp, reportTitle), 1U) << o.toLp;
               EXPECT_NE(o.toLp.find(lastRow), std::string::npos) << o.toLp;
               // The report went to lp alone, not to the default file too.
-              EXPECT_EQ(occurrences(readFile(o.work / "payback.prn"), "COSTO DE LA INSTALACION"), 1U);
+              EXPECT_EQ(occurrences(fileBytes(o.work / "payback.prn"), "COSTO DE LA INSTALACION"), 1U);
           },
           ""}},
         {"pdf",
@@ -244,7 +183,7 @@ const std::map<std::string, Example>& examples() {
          {"",
           [](const Outcome& o) {
               EXPECT_EQ(o.status, 0) << o.errors;
-              EXPECT_EQ(readFile(o.work / "screen.txt"), readmePicture());
+              EXPECT_EQ(fileBytes(o.work / "pantalla.txt"), readmePicture());
           },
           ""}},
         {"batch-report",
@@ -253,7 +192,7 @@ const std::map<std::string, Example>& examples() {
               EXPECT_EQ(o.status, 0) << o.errors;
               // The last screen is the final question; the answer is in the
               // report, after the five values.
-              const std::string screen = readFile(o.work / "screen.txt");
+              const std::string screen = fileBytes(o.work / "pantalla.txt");
               EXPECT_NE(screen.find("Desea seguir calculando"), std::string::npos) << screen;
               EXPECT_EQ(screen.find(lastRow), std::string::npos) << screen;
               const std::size_t values = o.output.find("COSTO DE LA INSTALACION........................(U$S).. 10000");
@@ -299,10 +238,10 @@ std::vector<std::string> commandLines(const std::string& text) {
 }
 
 TEST(ReadmeExamples, EveryCommandStandsInANamedBlockThatTheTestKnows) {
-    const Reading reading = readBlocks(userPart());
+    const MarkdownCode reading = codeOf(readmeUserPart());
     EXPECT_EQ(reading.indentedCodeLines, std::vector<int>{}) << "indented code: give it a fence and an info string";
     std::vector<std::string> names;
-    for (const Block& block : reading.blocks) {
+    for (const FencedBlock& block : reading.blocks) {
         const std::string name = commandName(block);
         if (name.empty()) {
             EXPECT_TRUE(block.info == "text" || block.info == "bat" || block.info == "powershell")
@@ -353,7 +292,7 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    Outcome run(const Block& block, const std::string& keys) {
+    Outcome run(const FencedBlock& block, const std::string& keys) {
         const fs::path script = root / "block.sh";
         const fs::path input = root / "keys";
         const fs::path errors = root / "errors";
@@ -368,11 +307,11 @@ protected:
         const CommandResult ran = runShell("cd " + shellQuoted(work.string()) + " && env -i " + environment +
                                            " /bin/sh -e " + shellQuoted(script.string()) + " < " +
                                            shellQuoted(input.string()) + " 2> " + shellQuoted(errors.string()));
-        return Outcome{ran.status, ran.output, readFile(errors), work, home, readFile(lpReceived)};
+        return Outcome{ran.status, ran.output, fileBytes(errors), work, home, fileBytes(lpReceived)};
     }
 
     // A block that cannot run here: the programs it calls are there.
-    void checkProgramsExist(const Block& block) {
+    void checkProgramsExist(const FencedBlock& block) {
         for (const std::string& line : commandLines(block.text)) {
             const std::string program = programOf(line);
             if (program.find('/') != std::string::npos) {
@@ -390,7 +329,7 @@ protected:
 };
 
 TEST_F(ReadmeFollowed, EachCommandWorksAsWritten) {
-    for (const Block& block : readBlocks(userPart()).blocks) {
+    for (const FencedBlock& block : codeOf(readmeUserPart()).blocks) {
         const std::string name = commandName(block);
         const auto known = examples().find(name);
         if (name.empty() || known == examples().end()) {
