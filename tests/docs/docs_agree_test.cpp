@@ -247,7 +247,7 @@ TEST(Documentation, HelpManualPageAndReadmeAgreeOnOptions) {
 TEST(Documentation, ReadmeExamplesAreTheManualPages) {
     const Documents& docs = documents();
     const std::string manual = collapsedBlanks(docs.manual);
-    const std::set<std::string> inTheManualPage{"cups", "pdf", "spool-read", "spool-pdf",
+    const std::set<std::string> inTheManualPage{"cups",         "pdf",          "spool-read", "spool-pdf",
                                                 "batch-screen", "batch-report", "terminal"};
     std::set<std::string> seen;
     for (const FencedBlock& block : codeOf(docs.readmeUser).blocks) {
@@ -301,8 +301,9 @@ TEST(Documentation, DevelopersMapNamesEveryFolder) {
     for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
         const std::string relative = fs::relative(it->path(), source).generic_string();
         const std::string name = it->path().filename().string();
-        if (it->is_directory() && ((it.depth() == 0 && name == "build") || (name[0] == '.' && name != ".ci") ||
-                                   relative.rfind("fuzz/corpus/", 0) == 0)) {
+        if (it->is_directory() &&
+            ((it.depth() == 0 && name == "build") || (name[0] == '.' && name != ".ci") ||
+             relative.rfind("fuzz/corpus/", 0) == 0)) {
             it.disable_recursion_pending();
         } else if (it->is_regular_file() && it.depth() > 0) {
             folders.insert(fs::relative(it->path().parent_path(), source).generic_string() + "/");

@@ -48,9 +48,9 @@ struct Outcome {
     int status = -1;
     std::string output;
     std::string errors;
-    fs::path work;       // the folder it ran in
-    fs::path home;       // its HOME
-    std::string toLp;    // all the stand-in lp was given so far
+    fs::path work;     // the folder it ran in
+    fs::path home;     // its HOME
+    std::string toLp;  // all the stand-in lp was given so far
 };
 
 // The worked example as typed: the five values, the values accepted, the
@@ -87,7 +87,7 @@ std::string readmePicture() {
 // One command block of the README, by its name: how it is checked, or why it
 // cannot run here.
 struct Example {
-    std::string keys;                          // its standard input, for the keys a user would press
+    std::string keys;                           // its standard input, for the keys a user would press
     std::function<void(const Outcome&)> check;  // empty when it does not run here
     std::string whyNotRun;
 };
@@ -98,16 +98,19 @@ const std::map<std::string, Example>& examples() {
          {"",
           [](const Outcome& o) {
               EXPECT_EQ(o.status, 0) << o.errors;
-              for (const char* installed : {".local/bin/payback", ".local/bin/payback-pdf",
-                                            ".local/share/man/man1/payback.1", ".local/share/man/man1/payback-pdf.1"}) {
+              for (const char* installed :
+                   {".local/bin/payback", ".local/bin/payback-pdf", ".local/share/man/man1/payback.1",
+                    ".local/share/man/man1/payback-pdf.1"}) {
                   EXPECT_TRUE(fs::exists(o.home / installed)) << installed;
               }
               // payback --version answered from PATH.
-              EXPECT_TRUE(std::regex_search(o.output, std::regex("(^|\n)payback [0-9]+\\.[0-9]+\\.[0-9]+\n$")))
+              EXPECT_TRUE(
+                  std::regex_search(o.output, std::regex("(^|\n)payback [0-9]+\\.[0-9]+\\.[0-9]+\n$")))
                   << o.output;
           },
           ""}},
-        {"package", {"", {}, "needs root, and the package built from the clone; ./test.sh builds and checks it"}},
+        {"package",
+         {"", {}, "needs root, and the package built from the clone; ./test.sh builds and checks it"}},
         {"clone", {"", {}, "installs packages and builds in the clone itself, then needs a terminal"}},
         {"install-everyone", {"", {}, "needs root; the same install as the one to ~/.local, which runs"}},
         {"uninstall", {"", {}, "needs root, and removes what the install for every user put"}},
@@ -136,7 +139,8 @@ const std::map<std::string, Example>& examples() {
          {"\x1c",  // Ctrl+\ as the terminal sends it
           [](const Outcome& o) {
               EXPECT_EQ(o.status, 0) << o.errors;
-              EXPECT_TRUE(o.output.size() >= 8 && o.output.substr(o.output.size() - 8) == "after=0\n") << o.output;
+              EXPECT_TRUE(o.output.size() >= 8 && o.output.substr(o.output.size() - 8) == "after=0\n")
+                  << o.output;
           },
           ""}},
         {"cups",
@@ -195,7 +199,8 @@ const std::map<std::string, Example>& examples() {
               const std::string screen = fileBytes(o.work / "pantalla.txt");
               EXPECT_NE(screen.find("Desea seguir calculando"), std::string::npos) << screen;
               EXPECT_EQ(screen.find(lastRow), std::string::npos) << screen;
-              const std::size_t values = o.output.find("COSTO DE LA INSTALACION........................(U$S).. 10000");
+              const std::size_t values =
+                  o.output.find("COSTO DE LA INSTALACION........................(U$S).. 10000");
               const std::size_t row = o.output.find(lastRow);
               EXPECT_NE(values, std::string::npos) << o.output;
               EXPECT_NE(row, std::string::npos) << o.output;
@@ -239,13 +244,15 @@ std::vector<std::string> commandLines(const std::string& text) {
 
 TEST(ReadmeExamples, EveryCommandStandsInANamedBlockThatTheTestKnows) {
     const MarkdownCode reading = codeOf(readmeUserPart());
-    EXPECT_EQ(reading.indentedCodeLines, std::vector<int>{}) << "indented code: give it a fence and an info string";
+    EXPECT_EQ(reading.indentedCodeLines, std::vector<int>{})
+        << "indented code: give it a fence and an info string";
     std::vector<std::string> names;
     for (const FencedBlock& block : reading.blocks) {
         const std::string name = commandName(block);
         if (name.empty()) {
             EXPECT_TRUE(block.info == "text" || block.info == "bat" || block.info == "powershell")
-                << "line " << block.line << ": a block of commands is \"sh NAME\", not \"" << block.info << "\"";
+                << "line " << block.line << ": a block of commands is \"sh NAME\", not \"" << block.info
+                << "\"";
             continue;
         }
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << "two blocks named " << name;
@@ -256,6 +263,8 @@ TEST(ReadmeExamples, EveryCommandStandsInANamedBlockThatTheTestKnows) {
     EXPECT_EQ(names.front(), "install") << "the programs are put on PATH before any example uses them";
     for (const auto& [name, example] : examples()) {
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << "the README has no block " << name;
+        EXPECT_NE(static_cast<bool>(example.check), !example.whyNotRun.empty())
+            << name << ": a block is either checked or said why it cannot run";
     }
 }
 
@@ -298,15 +307,17 @@ protected:
         const fs::path errors = root / "errors";
         writeFile(script, block.text);
         writeFile(input, keys);
-        std::string environment = "HOME=" + shellQuoted(home.string()) + " PATH=" + shellQuoted(path) + " LANG=C.UTF-8";
+        std::string environment =
+            "HOME=" + shellQuoted(home.string()) + " PATH=" + shellQuoted(path) + " LANG=C.UTF-8";
         for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* value = std::getenv(kept)) {
                 environment += std::string(" ") + kept + "=" + shellQuoted(value);
             }
         }
-        const CommandResult ran = runShell("cd " + shellQuoted(work.string()) + " && env -i " + environment +
-                                           " /bin/sh -e " + shellQuoted(script.string()) + " < " +
-                                           shellQuoted(input.string()) + " 2> " + shellQuoted(errors.string()));
+        const CommandResult ran =
+            runShell("cd " + shellQuoted(work.string()) + " && env -i " + environment + " /bin/sh -e " +
+                     shellQuoted(script.string()) + " < " + shellQuoted(input.string()) + " 2> " +
+                     shellQuoted(errors.string()));
         return Outcome{ran.status, ran.output, fileBytes(errors), work, home, fileBytes(lpReceived)};
     }
 
@@ -316,11 +327,13 @@ protected:
             const std::string program = programOf(line);
             if (program.find('/') != std::string::npos) {
                 const fs::path file = fs::path(SOURCE_DIR) / program;
-                EXPECT_TRUE(fs::exists(file) && (fs::status(file).permissions() & fs::perms::owner_exec) !=
-                                                    fs::perms::none)
+                EXPECT_TRUE(fs::exists(file) &&
+                            (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none)
                     << program << " is not a program of the clone";
             } else {
-                EXPECT_EQ(runShell("PATH=" + shellQuoted(path) + " command -v " + shellQuoted(program) + " > /dev/null").status,
+                EXPECT_EQ(runShell("PATH=" + shellQuoted(path) + " command -v " + shellQuoted(program) +
+                                   " > /dev/null")
+                              .status,
                           0)
                     << program << " is not on PATH";
             }
@@ -340,6 +353,7 @@ TEST_F(ReadmeFollowed, EachCommandWorksAsWritten) {
         if (example.check) {
             example.check(run(block, example.keys));
         } else {
+            SCOPED_TRACE("not run here: " + example.whyNotRun);
             checkProgramsExist(block);
         }
     }
