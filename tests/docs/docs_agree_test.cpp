@@ -292,8 +292,9 @@ TEST(Documentation, ReadmeWindowsCommandsAreTheLeemes) {
 }
 
 // The developers' map of the code names every folder that holds a file,
-// and no folder that is gone. Build folders and hidden ones (but CI's) are
-// no code; the fuzz corpus has one folder per target, named after it.
+// and no folder that is gone. Build folders (build/, or any that CMake
+// configured) and hidden ones (but CI's) are no code; the fuzz corpus has one folder per target, named after
+// it.
 TEST(Documentation, DevelopersMapNamesEveryFolder) {
     namespace fs = std::filesystem;
     const fs::path source(SOURCE_DIR);
@@ -302,8 +303,8 @@ TEST(Documentation, DevelopersMapNamesEveryFolder) {
         const std::string relative = fs::relative(it->path(), source).generic_string();
         const std::string name = it->path().filename().string();
         if (it->is_directory() &&
-            ((it.depth() == 0 && name == "build") || (name[0] == '.' && name != ".ci") ||
-             relative.rfind("fuzz/corpus/", 0) == 0)) {
+            ((it.depth() == 0 && name == "build") || fs::exists(it->path() / "CMakeCache.txt") ||
+             (name[0] == '.' && name != ".ci") || relative.rfind("fuzz/corpus/", 0) == 0)) {
             it.disable_recursion_pending();
         } else if (it->is_regular_file() && it.depth() > 0) {
             folders.insert(fs::relative(it->path().parent_path(), source).generic_string() + "/");
