@@ -293,8 +293,8 @@ TEST(Documentation, ReadmeWindowsCommandsAreTheLeemes) {
 
 // The developers' map of the code names every folder that holds a file,
 // and no folder that is gone. Build folders (build/, or any that CMake
-// configured) and hidden ones (but CI's) are no code; the fuzz corpus has one folder per target, named after
-// it.
+// configured) and hidden ones (but CI's) are no code; the fuzz corpus has
+// one folder per target, named after it.
 TEST(Documentation, DevelopersMapNamesEveryFolder) {
     namespace fs = std::filesystem;
     const fs::path source(SOURCE_DIR);
