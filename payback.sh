@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/install-deps.sh" --runtime-only
 build="$here/build/release"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  echo "Building payback in $build (the first time only; about a minute)..." >&2
+  echo "Building payback in $build (the first time only)..." >&2
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPAYBACK_TESTS=OFF >/dev/null
 fi
 targets=(payback)

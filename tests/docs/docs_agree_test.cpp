@@ -1,15 +1,18 @@
-// What a user reads about payback in three places, `payback --help`, the
-// manual page and the README, says the same: the settings, the exit
-// statuses and the printing recipes. payback-pdf's --help and manual page
-// agree on its exit statuses.
+// What a user reads about payback in its places, `payback --help` of both
+// systems, the manual pages, the README and the Windows zip's LEEME.txt,
+// says the same: the options, the settings, the exit statuses and the
+// recipes. payback-pdf's --help and manual page agree on its options and
+// exit statuses.
 
+#include "documents.h"
 #include "platform/usage_text.h"
+#include "platform/windows/help_text.h"
 #include "printing_recipes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
+
 #include <ostream>
 #include <regex>
 #include <set>
@@ -18,73 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr) << command;
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return output;
-}
-
-// mandoc marks bold and underlined letters by overstriking them with a
-// backspace; only the last character of each overstrike is the text.
-std::string withoutOverstrikes(const std::string& text) {
-    std::string plain;
-    for (const char c : text) {
-        if (c == '\b') {
-            while (!plain.empty() && (static_cast<unsigned char>(plain.back()) & 0xC0) == 0x80) {
-                plain.pop_back();
-            }
-            if (!plain.empty()) {
-                plain.pop_back();
-            }
-        } else {
-            plain.push_back(c);
-        }
-    }
-    return plain;
-}
-
-// The manual page as a reader sees it, in lines wide enough that no
-// sentence that matters is broken.
-std::string renderedManualPage(const std::string& page) {
-    return withoutOverstrikes(commandOutput(std::string(MANDOC) + " -T utf8 -O width=250 '" + page + "'"));
-}
-
-// The lines from the one that is `heading` to the next one that starts a
-// section of the same kind (found by `nextHeading`).
-std::string section(const std::string& text, const std::string& heading, const std::regex& nextHeading) {
-    std::istringstream in(text);
-    std::string result;
-    bool inside = false;
-    for (std::string line; std::getline(in, line);) {
-        if (inside && std::regex_search(line, nextHeading)) {
-            break;
-        }
-        if (line == heading) {
-            inside = true;
-        } else if (inside) {
-            result += line + "\n";
-        }
-    }
-    EXPECT_TRUE(inside) << "no section " << heading;
-    return result;
-}
 
 std::set<int> numbersAtLineStarts(const std::string& text, const std::regex& entry) {
     std::set<int> numbers;
@@ -107,10 +43,47 @@ std::set<std::string> settingsNamed(const std::string& text) {
     return names;
 }
 
+// The options a --help names: those of its usage lines and of its table of
+// options (lines that start with two blanks and the option).
+std::set<std::string> optionsOfHelp(const std::string& help) {
+    static const std::regex usageOption("(^|[ \\[|])(--?[a-zA-Z][-a-zA-Z0-9]*)");
+    static const std::regex tableOption("^  (--?[a-zA-Z][-a-zA-Z0-9]*) ");
+    std::set<std::string> options;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (line.rfind("Uso:", 0) == 0) {
+            for (std::sregex_iterator it(line.begin(), line.end(), usageOption), end; it != end; ++it) {
+                options.insert((*it)[2]);
+            }
+        } else if (std::regex_search(line, match, tableOption)) {
+            options.insert(match[1]);
+        }
+    }
+    return options;
+}
+
+// The options a manual page's OPCIONES section describes.
+std::set<std::string> optionsOfManualPage(const std::string& manual) {
+    static const std::regex entry("^       (--?[a-zA-Z][-a-zA-Z0-9]*)");
+    std::set<std::string> options;
+    std::istringstream in(section(manual, "OPCIONES", std::regex("^\\S")));
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, entry)) {
+            options.insert(match[1]);
+        }
+    }
+    return options;
+}
+
 struct Documents {
     std::string help = helpText();
+    std::string windowsHelp = windowsHelpText();
     std::string manual = renderedManualPage(SOURCE_DIR "/doc/payback.1");
     std::string readme = readFile(SOURCE_DIR "/README.md");
+    std::string readmeUser = readmeUserPart();
+    std::string leeme = readFile(SOURCE_DIR "/doc/windows/LEEME.txt");
 
     std::string helpStatuses() const {
         return section(help, "Estado de salida:", std::regex("^\\S"));
@@ -120,6 +93,26 @@ struct Documents {
     }
     std::string readmeStatuses() const { return section(readme, "## Exit status", std::regex("^## ")); }
     std::string manualSettings() const { return section(manual, "ENTORNO", std::regex("^\\S")); }
+    std::string readmeSettings() const { return section(readme, "## Settings", std::regex("^## ")); }
+    std::string readmeWindows() const {
+        return section(readme, "### On Windows: the zip", std::regex("^##"));
+    }
+    // The LEEME's statuses stand one or a few to a line: "  5, 6, 7, 14   ...".
+    std::set<int> leemeStatuses() const {
+        static const std::regex entry("^  ([0-9]+(, [0-9]+)*) ");
+        std::set<int> numbers;
+        std::istringstream in(section(leeme, "Estado de salida", std::regex("^\\S+\\.exe ")));
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, entry)) {
+                std::istringstream listed(std::regex_replace(std::string(match[1]), std::regex(","), " "));
+                for (int number = 0; listed >> number;) {
+                    numbers.insert(number);
+                }
+            }
+        }
+        return numbers;
+    }
 };
 
 const Documents& documents() {
@@ -147,18 +140,28 @@ TEST_P(Documentation, HelpManualPageAndReadmeAgree) {
         // Every status the program can end with, and no other, in each.
         const std::set<int> expected{0, 1, 5, 6, 7, 14, 24, 27, 57};
         EXPECT_EQ(numbersAtLineStarts(docs.helpStatuses(), std::regex("^  ([0-9]+) ")), expected);
+        EXPECT_EQ(numbersAtLineStarts(section(docs.windowsHelp, "Estado de salida:", std::regex("^\\S")),
+                                      std::regex("^  ([0-9]+) ")),
+                  expected);
+        EXPECT_EQ(docs.leemeStatuses(), expected);
         EXPECT_EQ(numbersAtLineStarts(docs.manualStatuses(), std::regex("^       ([0-9]+) ")), expected);
         EXPECT_EQ(numbersAtLineStarts(docs.readmeStatuses(), std::regex("^\\| ([0-9]+) \\|")), expected);
         break;
     }
     case Agreement::settings: {
-        // The settings --help names are the manual page's, and the README
-        // names them all.
+        // The settings --help names are the manual page's and the README's
+        // table's. Those the Windows --help names are among them, and the
+        // README's Windows part and the LEEME name each.
         const std::set<std::string> inHelp = settingsNamed(docs.help);
         EXPECT_EQ(settingsNamed(docs.manualSettings()), inHelp);
-        const std::set<std::string> inReadme = settingsNamed(docs.readme);
-        for (const std::string& name : inHelp) {
-            EXPECT_TRUE(inReadme.count(name)) << name << " is not in the README";
+        EXPECT_EQ(settingsNamed(docs.readmeSettings()), inHelp);
+        const std::set<std::string> inWindowsHelp = settingsNamed(docs.windowsHelp);
+        const std::set<std::string> inReadmeWindows = settingsNamed(docs.readmeWindows());
+        const std::set<std::string> inLeeme = settingsNamed(docs.leeme);
+        for (const std::string& name : inWindowsHelp) {
+            EXPECT_TRUE(inHelp.count(name)) << name << " is read on Windows alone";
+            EXPECT_TRUE(inReadmeWindows.count(name)) << name << " is not in the README's Windows part";
+            EXPECT_TRUE(inLeeme.count(name)) << name << " is not in LEEME.txt";
         }
         EXPECT_TRUE(inHelp.count(c.text)) << c.text;
         break;
@@ -183,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"PdfOfEachReport", Agreement::recipe, asPrinter(printing_recipes::asPdf)},
         AgreementCase{"ReadingTheSpoolFile", Agreement::recipe,
                       std::string(printing_recipes::readingTheSpoolFile)},
-        AgreementCase{"PdfOfTheSpoolFile", Agreement::recipe, std::string(printing_recipes::spoolFileAsPdf)}),
+        AgreementCase{"PdfOfTheSpoolFile", Agreement::recipe, std::string(printing_recipes::spoolFileAsPdf)},
+        AgreementCase{"SizeForATerminalWithout", Agreement::recipe, "stty rows 25 cols 80"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The bare lp prints code page 437 as garbage; no document offers it.
@@ -195,17 +199,130 @@ TEST(Documentation, NoDocumentOffersLpWithoutConversion) {
     }
 }
 
-TEST(Documentation, HelpFitsTheEightyColumnsOfTheScreen) {
-    std::istringstream in(helpText());
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        std::size_t columns = 0;
-        for (const char c : line) {
-            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+TEST(Documentation, HelpOfEachSystemFitsTheEightyColumnsOfTheScreen) {
+    for (const std::string& help : {helpText(), windowsHelpText()}) {
+        std::istringstream in(help);
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            std::size_t columns = 0;
+            for (const char c : line) {
+                columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            }
+            EXPECT_LE(columns, 80U) << "line " << number << ": " << line;
         }
-        EXPECT_LE(columns, 80U) << "line " << number << ": " << line;
     }
+}
+
+// The options --help names, with --help and --version, are those the manual
+// page describes, and the README names each; the Windows program takes the
+// same ones.
+TEST(Documentation, HelpManualPageAndReadmeAgreeOnOptions) {
+    struct Program {
+        const char* name;
+        std::string help;
+        std::string manualPage;
+    };
+    const Documents& docs = documents();
+    for (const Program& program :
+         {Program{"payback", docs.help, SOURCE_DIR "/doc/payback.1"},
+          Program{"payback-pdf", commandOutput(std::string("'") + PAYBACK_PDF_BINARY + "' --help"),
+                  SOURCE_DIR "/doc/payback-pdf.1"}}) {
+        SCOPED_TRACE(program.name);
+        std::set<std::string> described = optionsOfHelp(program.help);
+        EXPECT_FALSE(described.empty());
+        described.insert({"--help", "--version"});
+        EXPECT_EQ(optionsOfManualPage(renderedManualPage(program.manualPage)), described);
+        for (const std::string& option : described) {
+            EXPECT_TRUE(std::regex_search(docs.readmeUser, std::regex("[ `]" + option + "[^-a-zA-Z0-9]")))
+                << option << " is not in the README";
+        }
+    }
+    EXPECT_EQ(optionsOfHelp(docs.windowsHelp), optionsOfHelp(docs.help));
+}
+
+// The README's examples of payback itself are the manual page's, word for
+// word (blanks and line ends aside): printing, the spool file, the run
+// without a terminal and the size of a terminal that has none.
+TEST(Documentation, ReadmeExamplesAreTheManualPages) {
+    const Documents& docs = documents();
+    const std::string manual = collapsedBlanks(docs.manual);
+    const std::set<std::string> inTheManualPage{"cups",         "pdf",          "spool-read", "spool-pdf",
+                                                "batch-screen", "batch-report", "terminal"};
+    std::set<std::string> seen;
+    for (const FencedBlock& block : codeOf(docs.readmeUser).blocks) {
+        if (!inTheManualPage.count(commandName(block))) {
+            continue;
+        }
+        seen.insert(commandName(block));
+        std::istringstream lines(block.text);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_NE(manual.find(collapsedBlanks(line)), std::string::npos)
+                << "the manual page lacks the README's " << line;
+        }
+    }
+    EXPECT_EQ(seen, inTheManualPage);
+    EXPECT_NE(docs.readmeUser.find("`resize -s 25 80`"), std::string::npos);
+    EXPECT_NE(manual.find("resize -s 25 80"), std::string::npos);
+}
+
+// The README's commands for cmd.exe and PowerShell are the LEEME's, so that
+// a Windows user finds the same recipe in the zip.
+TEST(Documentation, ReadmeWindowsCommandsAreTheLeemes) {
+    const Documents& docs = documents();
+    std::set<std::string> leemeLines;
+    std::istringstream leeme(docs.leeme);
+    for (std::string line; std::getline(leeme, line);) {
+        leemeLines.insert(collapsedBlanks(line));
+    }
+    int commands = 0;
+    for (const FencedBlock& block : codeOf(docs.readmeUser).blocks) {
+        if (block.info != "bat" && block.info != "powershell") {
+            continue;
+        }
+        std::istringstream lines(block.text);
+        for (std::string line; std::getline(lines, line); ++commands) {
+            EXPECT_TRUE(leemeLines.count(collapsedBlanks(line))) << "LEEME.txt lacks the README's " << line;
+        }
+    }
+    EXPECT_GT(commands, 0);
+    for (const char* recipe : {"set \"PAYBACK_PRINTER=LPT1\"", "$env:PAYBACK_PRINTER = 'LPT1'"}) {
+        EXPECT_TRUE(leemeLines.count(recipe)) << recipe;
+    }
+}
+
+// The developers' map of the code names every folder that holds a file,
+// and no folder that is gone. Build folders (build/, or any that CMake
+// configured) and hidden ones (but CI's) are no code; the fuzz corpus has
+// one folder per target, named after it.
+TEST(Documentation, DevelopersMapNamesEveryFolder) {
+    namespace fs = std::filesystem;
+    const fs::path source(SOURCE_DIR);
+    std::set<std::string> folders;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string relative = fs::relative(it->path(), source).generic_string();
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() &&
+            ((it.depth() == 0 && name == "build") || fs::exists(it->path() / "CMakeCache.txt") ||
+             (name[0] == '.' && name != ".ci") || relative.rfind("fuzz/corpus/", 0) == 0)) {
+            it.disable_recursion_pending();
+        } else if (it->is_regular_file() && it.depth() > 0) {
+            folders.insert(fs::relative(it->path().parent_path(), source).generic_string() + "/");
+        }
+    }
+    folders.insert("fuzz/corpus/");
+    std::set<std::string> mapped;
+    const std::string guide = readFile(SOURCE_DIR "/doc/DEVELOPING.md");
+    const std::string map = section(guide, "## Where the code lives", std::regex("^## "));
+    static const std::regex row("^\\| `([^`]+/)` \\|");
+    std::istringstream in(map);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, row)) {
+            mapped.insert(match[1]);
+        }
+    }
+    EXPECT_EQ(mapped, folders);
 }
 
 TEST(Documentation, PaybackPdfHelpAndManualPageAgreeOnExitStatuses) {
