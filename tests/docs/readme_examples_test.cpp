@@ -114,6 +114,7 @@ const std::map<std::string, Example>& examples() {
         {"clone", {"", {}, "installs packages and builds in the clone itself, then needs a terminal"}},
         {"install-everyone", {"", {}, "needs root; the same install as the one to ~/.local, which runs"}},
         {"uninstall", {"", {}, "needs root, and removes what the install for every user put"}},
+        {"web-page", {"", {}, "builds the page in the clone; CI runs it after the other cross tests"}},
         {"start",
          {workedKeys,
           [](const Outcome& o) {
