@@ -1,6 +1,7 @@
 // payback-pdf: the printer bytes of payback, read from standard input, as a
 // PDF to keep, mail or print.
 
+#include "report_pdf/chart_page.h"
 #include "report_pdf/output_file.h"
 #include "report_pdf/output_name.h"
 #include "report_pdf/page_geometry.h"
@@ -8,6 +9,7 @@
 #include "report_pdf/pdf_document.h"
 #include "report_pdf/printer_lines.h"
 #include "report_pdf/report_font.h"
+#include "report_pdf/report_values.h"
 
 #include <cerrno>
 #include <csignal>
@@ -30,7 +32,7 @@ constexpr int outOfMemoryStatus = 4;
 
 constexpr const char* outOfMemoryText = "payback-pdf: no hay memoria suficiente para hacer el PDF\n";
 
-constexpr const char* helpText = R"(Uso: payback-pdf [--a4 | --letter] [ARCHIVO.pdf | CARPETA | -]
+constexpr const char* helpText = R"(Uso: payback-pdf [--a4 | --letter] [--grafico] [ARCHIVO.pdf | CARPETA | -]
 
 Lee de la entrada estándar los bytes que payback envía a la impresora
 (página de códigos 437, cada línea terminada en CR LF) y escribe el informe
@@ -50,6 +52,11 @@ la memoria no crece con la entrada.
                Un dispositivo de caracteres o una FIFO se escribe igual.
   --a4         papel A4 (por omisión)
   --letter     papel carta de EE. UU.
+  --grafico    después de las páginas de cada informe, una página con su
+               gráfico: el costo de la instalación y el ahorro acumulado año
+               por año, el año en que se amortiza marcado, y la frase "Se
+               amortiza en el año N" o "No se amortiza en 100 años". Los
+               valores son los de la tabla del informe.
 
 Ejemplos:
   PAYBACK_PRINTER='|payback-pdf' payback
@@ -65,6 +72,7 @@ Estado de salida:
 
 struct Options {
     const PaperSize* paper = &a4Paper;
+    bool withCharts = false;
     std::optional<std::string> fileName;
 };
 
@@ -150,11 +158,32 @@ int makePdf(const Options& options) {
     std::optional<PdfOutput> output;
     try {
         const ReportFont font;
+        std::optional<ReportFont> chartFont;
+        std::optional<ReportFont> chartBoldFont;
+        if (options.withCharts) {
+            chartFont.emplace(ReportFont::proportional, "Book");
+            chartBoldFont.emplace(ReportFont::proportional, "Bold");
+        }
         output.emplace(options.fileName.value_or(""), nameForNow());
         LazyPdfWriter pdf(*options.paper, font, *output);
-        PageBuilder pages(linesPerPage(*options.paper), {[&pdf](const PageText& page) { pdf.get().drawPage(page); }, {}});
+        // The values of the report being read, for its chart.
+        ReportValues values;
+        PageBuilder::Sink sink{[&pdf](const PageText& page) { pdf.get().drawPage(page); }, {}};
+        if (options.withCharts) {
+            sink.reportEnded = [&] {
+                drawChartPage(pdf.get(), *options.paper, values, {chartFont->face(), chartBoldFont->face()});
+            };
+        }
+        PageBuilder pages(linesPerPage(*options.paper), sink);
         PrinterLineReader reader;
-        switch (readPrinterBytes(reader, [&](const ReadLine& line) { pages.add(line); })) {
+        const auto takeLine = [&](const ReadLine& line) {
+            pages.add(line);
+            if (line.startsReport) {
+                values = ReportValues();
+            }
+            values.add(line.text);
+        };
+        switch (readPrinterBytes(reader, takeLine)) {
         case InputEnd::complete:
             break;
         case InputEnd::unreadable:
@@ -201,6 +230,8 @@ int main(int argc, char** argv) {
             options.paper = &a4Paper;
         } else if (argument == "--letter") {
             options.paper = &letterPaper;
+        } else if (argument == "--grafico") {
+            options.withCharts = true;
         } else if (argument.empty() || (argument.front() == '-' && argument != "-") || options.fileName) {
             say("argumento no válido: " + std::string(argument) + " (payback-pdf --help dice cómo se usa)");
             return usageStatus;

@@ -71,13 +71,18 @@ PdfWriter::~PdfWriter() {
 }
 
 void PdfWriter::drawPage(const PageText& page) {
+    drawLines(page, PageGeometry::topMargin);
+    endPage();
+}
+
+void PdfWriter::drawLines(const PageText& lines, double top) {
     cairo_t* cr = context_;
     cairo_save(cr);
     cairo_set_font_face(cr, font_);
     cairo_set_font_size(cr, fontSize_);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    double baseline = firstBaseline_;
-    for (const std::string& line : page) {
+    double baseline = firstBaseline_ - PageGeometry::topMargin + top;
+    for (const std::string& line : lines) {
         if (line.find_first_not_of(' ') != std::string::npos) {
             cairo_move_to(cr, left_, baseline);
             cairo_show_text(cr, line.c_str());
@@ -85,7 +90,6 @@ void PdfWriter::drawPage(const PageText& page) {
         baseline += PageGeometry::linePitch;
     }
     cairo_restore(cr);
-    endPage();
 }
 
 void PdfWriter::endPage() {

@@ -31,6 +31,10 @@ public:
 
     void drawPage(const PageText& page);
 
+    // Lines in the report's font and columns, on the page being drawn, the
+    // first with its top at `top` points from the page's top edge.
+    void drawLines(const PageText& lines, double top);
+
     // The drawing context of a new page, for a page drawn by others, then
     // the page ended. Its origin is the top left corner, in points.
     cairo_t* context() { return context_; }

@@ -350,7 +350,7 @@ TEST_F(ReportPdf, WrongArgumentsAndATerminalAsInputAreRefused) {
         << typed.output;
     const ShellResult help = shell(quoted(paybackPdf) + " --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("Uso: payback-pdf [--a4 | --letter] [ARCHIVO.pdf | CARPETA | -]\n", 0), 0U);
+    EXPECT_EQ(help.output.rfind("Uso: payback-pdf [--a4 | --letter] [--grafico] [ARCHIVO.pdf | CARPETA | -]\n", 0), 0U);
     EXPECT_EQ(files(), std::vector<fs::path>{});
 }
 
@@ -498,10 +498,10 @@ struct FailedWriteCase {
 
 void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.name; }
 
-class FailedWrite : public ReportPdf, public ::testing::WithParamInterface<FailedWriteCase> {};
+class PdfWriteFailure : public ReportPdf, public ::testing::WithParamInterface<FailedWriteCase> {};
 
 // A write that fails says why with status 3, and leaves no file.
-TEST_P(FailedWrite, IsStatusThreeWithTheReasonAndNoFileLeft) {
+TEST_P(PdfWriteFailure, IsStatusThreeWithTheReasonAndNoFileLeft) {
     const FailedWriteCase& c = GetParam();
     printReport(fiveRows, "payback.prn");
     // Two hundred reports: more PDF than a pipe holds.
@@ -515,7 +515,7 @@ TEST_P(FailedWrite, IsStatusThreeWithTheReasonAndNoFileLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedWrite,
+    Cases, PdfWriteFailure,
     ::testing::Values(
         FailedWriteCase{"AFullDevice", "ln -s /dev/full lleno", "PDF lleno < payback.prn",
                         "payback-pdf: no se puede escribir en lleno: No space left on device\n"},
@@ -743,6 +743,95 @@ TEST_F(ReportPdf, OutOfMemoryIsSaidAndLeavesNoFile) {
     EXPECT_EQ(files(), before);
 }
 #endif
+
+// --- Charts ----------------------------------------------------------------
+
+// 10000 at 8 %, fuel 3000 without and 1500 with the measures, 5 % a year:
+// paid back in year 11.
+const std::string workedExample = "10000\\r8\\r3000\\r1500\\r5\\r\\rS\\rN\\r";
+
+// The pixels of a page rendered by pdftoppm whose colour is near `rgb`.
+std::size_t pixelsNear(const std::string& ppm, unsigned char red, unsigned char green, unsigned char blue) {
+    std::istringstream in(ppm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || maximum != 255) {
+        return 0;
+    }
+    std::size_t near = 0;
+    for (int i = 0; i < width * height; ++i) {
+        unsigned char pixel[3];
+        if (!in.read(reinterpret_cast<char*>(pixel), 3)) {
+            break;
+        }
+        near += std::abs(pixel[0] - red) < 24 && std::abs(pixel[1] - green) < 24 && std::abs(pixel[2] - blue) < 24;
+    }
+    return near;
+}
+
+// After each report's pages, one page of its chart, drawn from the
+// report's own lines.
+TEST_F(ReportPdf, WithChartsEachReportIsFollowedByItsChartPage) {
+    printReport(workedExample, "payback.prn");
+    printReport(hundredAndOneRows, "payback.prn");
+    printReport(fiveRows, "payback.prn");
+    const ShellResult plain = shell(quoted(paybackPdf) + " sin.pdf < payback.prn");
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    EXPECT_EQ(plain.errors, "payback-pdf: escrito sin.pdf (4 páginas)\n");
+    const ShellResult charts = shell(quoted(paybackPdf) + " --grafico con.pdf < payback.prn");
+    ASSERT_EQ(charts.status, 0) << charts.errors;
+    EXPECT_EQ(charts.errors, "payback-pdf: escrito con.pdf (7 páginas)\n");
+
+    // The reports' own pages are those of the PDF without charts; the
+    // chart of each follows its last page.
+    const auto without = pagesOf(shell("pdftotext -layout sin.pdf -").output);
+    const auto with = pagesOf(shell("pdftotext -layout con.pdf -").output);
+    ASSERT_GE(with.size(), 7U);
+    ASSERT_GE(without.size(), 4U);
+    for (const auto& [withPage, withoutPage] : std::vector<std::pair<int, int>>{{0, 0}, {2, 1}, {3, 2}, {5, 3}}) {
+        EXPECT_EQ(wordsOf(with[withPage]), wordsOf(without[withoutPage])) << "page " << withPage + 1;
+    }
+    struct ChartPage {
+        int page;
+        const char* sentence;
+    };
+    for (const ChartPage& chart : {ChartPage{2, "Se amortiza en el año 11"}, ChartPage{5, "No se amortiza en 100 años"},
+                                   ChartPage{7, "Se amortiza en el año 4"}}) {
+        SCOPED_TRACE(chart.page);
+        const std::string page = std::to_string(chart.page);
+        const std::string text = shell("pdftotext -f " + page + " -l " + page + " con.pdf -").output;
+        for (const char* words : {chart.sentence, "Cálculo del tiempo de amortización", "Año", "U$S",
+                                  "Costo de la instalación", "Ahorro acumulado",
+                                  "COSTO DE LA INSTALACION........................(U$S).."}) {
+            EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+        }
+        // Rendered, both series stand out in their colours.
+        const std::string ppm = shell("pdftoppm -r 72 -f " + page + " -l " + page + " con.pdf").output;
+        EXPECT_GT(pixelsNear(ppm, 0x00, 0x44, 0x88), 40U) << "the cost's dark blue";
+        EXPECT_GT(pixelsNear(ppm, 0xDD, 0xAA, 0x33), 40U) << "the saving's ochre";
+    }
+    EXPECT_NE(shell("pdftotext -f 2 -l 2 con.pdf -").output.find("Año 11"), std::string::npos) << "the marked year";
+    EXPECT_EQ(shell("pdftotext -f 5 -l 5 con.pdf -").output.find("Año 1"), std::string::npos) << "no year marked";
+
+    // Vectors and real text: no picture, the chart's fonts embedded.
+    const std::string images = shell("pdfimages -list con.pdf").output;
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << "only the list's head:\n" << images;
+    const std::string fonts = shell("pdffonts con.pdf").output;
+    EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans "), std::string::npos) << fonts;
+}
+
+TEST_F(ReportPdf, AChartPageTakesThePaperOfTheReport) {
+    printReport(workedExample, "payback.prn");
+    const ShellResult made = shell(quoted(paybackPdf) + " --letter --grafico carta.pdf < payback.prn");
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const std::string info = shell("pdfinfo -f 1 -l 2 carta.pdf").output;
+    EXPECT_NE(info.find("Page    1 size:  612 x 792 pts (letter)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  612 x 792 pts (letter)"), std::string::npos) << info;
+    EXPECT_NE(shell("pdftotext -f 2 -l 2 carta.pdf -").output.find("Se amortiza en el año 11"), std::string::npos);
+}
 
 TEST(Linking, OnlyPaybackPdfLinksCairo) {
     auto libraries = [](const std::string& program) {
