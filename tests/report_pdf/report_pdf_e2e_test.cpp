@@ -529,6 +529,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "payback-pdf: no se puede usar la carpeta no-hay/: No such file or directory\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Input refused at its first line sends nothing down the stream: the PDF
+// is started with its first page.
+TEST_F(ReportPdf, RefusedInputSendsNothingToStandardOutput) {
+    printReport(fiveRows, "payback.prn");
+    ASSERT_EQ(shell("iconv -f CP437 -t UTF-8 payback.prn | tr -d '\\r' > convertido.txt").status, 0);
+    const ShellResult refused = shell(quoted(paybackPdf) + " - < convertido.txt > salida.pdf");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(readFile(dir / "salida.pdf"), "");
+}
+
 TEST_F(ReportPdf, APdfIsNotWrittenOnATerminal) {
     printReport(fiveRows, "payback.prn");
     const ShellResult typed =
