@@ -126,4 +126,5 @@ run_google_benchmark() {
 
   echo "== payback-pdf"
   "$here/bench/report_pdf_time.sh" "$build"
+  "$here/bench/report_pdf_scale.sh" "$build"
 } 2>&1 | tee "$build/figures.txt"

@@ -2,8 +2,8 @@
 
 #include "platform/cp437.h"
 
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 std::string utf8Line(const PrinterLine& line) {
     std::string text;
@@ -14,20 +14,52 @@ std::string utf8Line(const PrinterLine& line) {
     return text;
 }
 
-std::vector<PageText> layOutPages(const std::vector<PrintedReport>& reports, std::size_t linesPerPage) {
+PageBuilder::PageBuilder(std::size_t linesPerPage, Sink sink) : linesPerPage_(linesPerPage), sink_(std::move(sink)) {
     if (linesPerPage == 0) {
         throw std::invalid_argument("a page holds at least one line");
     }
+    page_.reserve(linesPerPage);
+}
+
+void PageBuilder::add(const ReadLine& line) {
+    if (line.startsReport) {
+        finish();
+    }
+    inReport_ = true;
+    page_.push_back(utf8Line(line.text));
+    if (page_.size() == linesPerPage_) {
+        endPage();
+    }
+}
+
+void PageBuilder::finish() {
+    if (!inReport_) {
+        return;
+    }
+    if (!page_.empty()) {
+        endPage();
+    }
+    inReport_ = false;
+    if (sink_.reportEnded) {
+        sink_.reportEnded();
+    }
+}
+
+void PageBuilder::endPage() {
+    sink_.page(page_);
+    page_.clear();
+}
+
+std::vector<PageText> layOutPages(const std::vector<PrintedReport>& reports, std::size_t linesPerPage) {
     std::vector<PageText> pages;
+    PageBuilder builder(linesPerPage, {[&pages](const PageText& page) { pages.push_back(page); }, {}});
     for (const PrintedReport& report : reports) {
-        for (std::size_t first = 0; first < report.size(); first += linesPerPage) {
-            const std::size_t end = std::min(report.size(), first + linesPerPage);
-            PageText& page = pages.emplace_back();
-            page.reserve(end - first);
-            for (std::size_t i = first; i < end; ++i) {
-                page.push_back(utf8Line(report[i]));
-            }
+        bool first = true;
+        for (const PrinterLine& line : report) {
+            builder.add({line, first});
+            first = false;
         }
+        builder.finish();
     }
     return pages;
 }

@@ -4,76 +4,119 @@
 
 #include <cairo-pdf.h>
 
-#include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-
-void check(cairo_status_t status) {
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
+cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
+    auto* writer = static_cast<std::pair<PdfByteSink*, bool*>*>(closure);
+    if (*writer->second) {
+        return CAIRO_STATUS_WRITE_ERROR;
     }
+    if (!(*writer->first)(std::string_view(reinterpret_cast<const char*>(data), length))) {
+        *writer->second = true;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
-std::string drawPdf(const std::vector<PageText>& pages, const PaperSize& paper, cairo_font_face_t* font,
-                    const std::string& creator) {
-    std::string pdf;
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(appendToString, &pdf, paper.width, paper.height));
-    check(cairo_surface_status(surface.get()));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Informe de payback");
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+PdfWriter::PdfWriter(const PaperSize& paper, cairo_font_face_t* font, const std::string& creator, PdfByteSink sink)
+    : sink_(std::move(sink)), font_(font) {
+    closure_ = {&sink_, &sinkFailed_};
+    try {
+        start(paper, creator);
+    } catch (...) {
+        cairo_destroy(context_);
+        cairo_surface_destroy(surface_);
+        throw;
+    }
+}
 
-    std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
-    cairo_t* cr = context.get();
-    check(cairo_status(cr));
-    cairo_set_font_face(cr, font);
+void PdfWriter::start(const PaperSize& paper, const std::string& creator) {
+    surface_ = cairo_pdf_surface_create_for_stream(writeToSink, &closure_, paper.width, paper.height);
+    context_ = cairo_create(surface_);
+    check();
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, "Informe de payback");
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+
+    cairo_t* cr = context_;
+    cairo_set_font_face(cr, font_);
     // The type is sized so that a line's height, ascent and descent, is the
     // line pitch: the frame pieces then meet from one line to the next.
     cairo_set_font_size(cr, 1.0);
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
-    cairo_set_font_size(cr, PageGeometry::linePitch / (extents.ascent + extents.descent));
+    fontSize_ = PageGeometry::linePitch / (extents.ascent + extents.descent);
+    cairo_set_font_size(cr, fontSize_);
     cairo_font_extents(cr, &extents);
     cairo_text_extents_t cell;
     cairo_text_extents(cr, "M", &cell);
+    check();
     const double lineWidth = cell.x_advance * PrinterLineReader::printerWidth;
-    const double left = (paper.width - lineWidth) / 2;
-    if (left <= 0) {
+    left_ = (paper.width - lineWidth) / 2;
+    if (left_ <= 0) {
         throw std::runtime_error("las 80 columnas no caben en el papel");
     }
     // The first baseline sits one ascent below the top margin.
-    const double firstBaseline = PageGeometry::topMargin + extents.ascent;
+    firstBaseline_ = PageGeometry::topMargin + extents.ascent;
+}
 
+PdfWriter::~PdfWriter() {
+    cairo_destroy(context_);
+    cairo_surface_destroy(surface_);
+}
+
+void PdfWriter::drawPage(const PageText& page) {
+    drawLines(page, PageGeometry::topMargin);
+    endPage();
+}
+
+void PdfWriter::drawLines(const PageText& lines, double top) {
+    cairo_t* cr = context_;
+    cairo_save(cr);
+    cairo_set_font_face(cr, font_);
+    cairo_set_font_size(cr, fontSize_);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (const PageText& page : pages) {
-        double baseline = firstBaseline;
-        for (const std::string& line : page) {
-            if (line.find_first_not_of(' ') != std::string::npos) {
-                cairo_move_to(cr, left, baseline);
-                cairo_show_text(cr, line.c_str());
-            }
-            baseline += PageGeometry::linePitch;
+    double baseline = firstBaseline_ - PageGeometry::topMargin + top;
+    for (const std::string& line : lines) {
+        if (line.find_first_not_of(' ') != std::string::npos) {
+            cairo_move_to(cr, left_, baseline);
+            cairo_show_text(cr, line.c_str());
         }
-        cairo_show_page(cr);
+        baseline += PageGeometry::linePitch;
     }
-    check(cairo_status(cr));
-    context.reset();
-    cairo_surface_finish(surface.get());
-    check(cairo_surface_status(surface.get()));
-    return pdf;
+    cairo_restore(cr);
+}
+
+void PdfWriter::endPage() {
+    cairo_show_page(context_);
+    ++pages_;
+    check();
+}
+
+void PdfWriter::finish() {
+    check();
+    cairo_surface_finish(surface_);
+    check();
+}
+
+void PdfWriter::check() {
+    cairo_status_t status = cairo_status(context_);
+    if (status == CAIRO_STATUS_SUCCESS) {
+        status = cairo_surface_status(surface_);
+    }
+    if (status == CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    if (sinkFailed_ || status == CAIRO_STATUS_WRITE_ERROR) {
+        throw WriteFailed{};
+    }
+    if (status == CAIRO_STATUS_NO_MEMORY) {
+        throw std::bad_alloc();
+    }
+    throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
 }

@@ -96,12 +96,27 @@ bool PrinterLineReader::refuseWidth() {
                   " columnas");
 }
 
-void PrinterLineReader::endLine() {
-    const bool startsReport = line_ == screen_texts::reportHeaderBox[0];
-    if (reports_.empty() || startsReport) {
-        reports_.emplace_back();
+std::vector<ReadLine> PrinterLineReader::takeLines() {
+    std::vector<ReadLine> taken;
+    taken.swap(lines_);
+    return taken;
+}
+
+std::vector<PrintedReport> PrinterLineReader::reports() const {
+    std::vector<PrintedReport> reports;
+    for (const ReadLine& line : lines_) {
+        if (reports.empty() || line.startsReport) {
+            reports.emplace_back();
+        }
+        reports.back().push_back(line.text);
     }
-    reports_.back().push_back(std::move(line_));
+    return reports;
+}
+
+void PrinterLineReader::endLine() {
+    const bool startsReport = !anyLine_ || line_ == screen_texts::reportHeaderBox[0];
+    anyLine_ = true;
+    lines_.push_back({std::move(line_), startsReport});
     line_.clear();
     lineLength_ = 0;
     lineStarted_ = false;

@@ -21,6 +21,12 @@ using PrinterLine = std::string;
 // The lines of one report, top to bottom.
 using PrintedReport = std::vector<PrinterLine>;
 
+// One line as it is read, and whether it is the first of a report.
+struct ReadLine {
+    PrinterLine text;
+    bool startsReport = false;
+};
+
 class PrinterLineReader {
 public:
     static constexpr std::size_t printerWidth = 80;
@@ -34,8 +40,14 @@ public:
     // it, is kept.
     bool finish();
 
-    // The reports read so far, in order.
-    const std::vector<PrintedReport>& reports() const { return reports_; }
+    // The lines read since the last takeLines, in order. Taking them as
+    // they come keeps only a piece's worth in memory, however long the
+    // input.
+    std::vector<ReadLine> takeLines();
+
+    // The lines not yet taken, as reports, in order: all the reports read,
+    // if takeLines was never called.
+    std::vector<PrintedReport> reports() const;
 
     // Why the input is refused, in Spanish, for the user: empty until then.
     const std::string& problem() const { return problem_; }
@@ -47,7 +59,8 @@ private:
     bool refuseWidth();
     void endLine();
 
-    std::vector<PrintedReport> reports_;
+    std::vector<ReadLine> lines_;
+    bool anyLine_ = false;
     PrinterLine line_;
     std::size_t lineLength_ = 0;
     bool lineStarted_ = false;

@@ -16,12 +16,12 @@ struct PatternDeleter {
 
 }  // namespace
 
-ReportFont::ReportFont() {
+ReportFont::ReportFont(const char* family, const char* style) {
     // fontconfig answers every request with some font; only one whose family
     // is really DejaVu Sans Mono will do, else the columns and frames would
     // come out in whatever it chose.
-    std::unique_ptr<FcPattern, PatternDeleter> wanted(
-        FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book")));
+    const std::string name = std::string(family) + ":style=" + style;
+    std::unique_ptr<FcPattern, PatternDeleter> wanted(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
     if (!wanted || !FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern)) {
         throw std::runtime_error("fontconfig no responde");
     }

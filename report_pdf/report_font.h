@@ -2,15 +2,17 @@
 
 #include <cairo.h>
 
-// The monospaced font of the report, DejaVu Sans Mono, found through
-// fontconfig. It has every frame piece and accented letter of code page
-// 437, so the report is drawn as text in one font, never as pictures.
+// A font of the report found through fontconfig: by default the
+// monospaced DejaVu Sans Mono, which has every frame piece and accented
+// letter of code page 437, so the report is drawn as text in one font,
+// never as pictures; DejaVu Sans for the charts.
 class ReportFont {
 public:
-    static constexpr const char* family = "DejaVu Sans Mono";
+    static constexpr const char* monospaced = "DejaVu Sans Mono";
+    static constexpr const char* proportional = "DejaVu Sans";
 
     // Throws std::runtime_error if fontconfig knows no such font.
-    ReportFont();
+    explicit ReportFont(const char* family = monospaced, const char* style = "Book");
     ~ReportFont();
     ReportFont(const ReportFont&) = delete;
     ReportFont& operator=(const ReportFont&) = delete;

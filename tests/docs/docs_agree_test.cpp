@@ -328,7 +328,7 @@ TEST(Documentation, DevelopersMapNamesEveryFolder) {
 TEST(Documentation, PaybackPdfHelpAndManualPageAgreeOnExitStatuses) {
     const std::string help = commandOutput(std::string("'") + PAYBACK_PDF_BINARY + "' --help");
     const std::string manual = renderedManualPage(SOURCE_DIR "/doc/payback-pdf.1");
-    const std::set<int> expected{0, 1, 2, 3};
+    const std::set<int> expected{0, 1, 2, 3, 4};
     EXPECT_EQ(numbersAtLineStarts(section(help, "Estado de salida:", std::regex("^\\S")),
                                   std::regex("^  ([0-9]+) ")),
               expected);

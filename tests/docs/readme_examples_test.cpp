@@ -184,6 +184,15 @@ const std::map<std::string, Example>& examples() {
               EXPECT_TRUE(startsWithPdf(o.work / "informes.pdf"));
           },
           ""}},
+        {"spool-lp",
+         {"",
+          [](const Outcome& o) {
+              EXPECT_EQ(o.status, 0) << o.errors;
+              // After the report that the CUPS example sent it, lp was given the PDF.
+              EXPECT_EQ(occurrences(o.toLp, "%PDF-"), 1U);
+              EXPECT_NE(o.toLp.find("%%EOF"), std::string::npos);
+          },
+          ""}},
         {"batch-screen",
          {"",
           [](const Outcome& o) {

@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +77,38 @@ TEST(PrinterBytes, MayComeInPiecesOfAnySize) {
         }
         ASSERT_TRUE(reader.finish());
         EXPECT_EQ(reader.reports(), whole.reports());
+    }
+}
+
+TEST(PrinterBytes, TakenAsTheyComeTheLinesSayWhereEachReportStarts) {
+    std::vector<ReadLine> taken;
+    const std::string bytes = "x\r\n" + report("uno") + report("dos");
+    // Cut inside a line and inside a line end: a line is taken once whole.
+    for (const std::size_t cut : {std::size_t{1}, bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        taken.clear();
+        PrinterLineReader pieces;
+        ASSERT_TRUE(pieces.feed(std::string_view(bytes).substr(0, cut)));
+        for (ReadLine& line : pieces.takeLines()) {
+            taken.push_back(std::move(line));
+        }
+        ASSERT_TRUE(pieces.feed(std::string_view(bytes).substr(cut)));
+        ASSERT_TRUE(pieces.finish());
+        for (ReadLine& line : pieces.takeLines()) {
+            taken.push_back(std::move(line));
+        }
+        EXPECT_TRUE(pieces.takeLines().empty()) << "each line is taken once";
+        std::vector<std::pair<std::string, bool>> seen;
+        for (const ReadLine& line : taken) {
+            seen.emplace_back(line.text, line.startsReport);
+        }
+        EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"x", true},
+                                                                    {headerTop, true},
+                                                                    {"uno", false},
+                                                                    {headerLast, false},
+                                                                    {headerTop, true},
+                                                                    {"dos", false},
+                                                                    {headerLast, false}}));
     }
 }
 
