@@ -4,19 +4,27 @@
 
 namespace {
 
-// A field's text in a message: the start of it, when it is long.
+// A field's text in a message: the start of it, when it is long, and a '?'
+// for each control character, so that the message stays one line and
+// nothing in the file can steer the terminal it is shown on.
 constexpr std::size_t shownTextLength = 60;
 
 std::string shown(const std::string& text) {
-    if (text.size() <= shownTextLength) {
-        return text;
+    std::string start = text;
+    if (text.size() > shownTextLength) {
+        std::size_t cut = shownTextLength;
+        // Not in the middle of a UTF-8 character.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        start = text.substr(0, cut) + "…";
     }
-    std::size_t cut = shownTextLength;
-    // Not in the middle of a UTF-8 character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;
+    for (char& c : start) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
     }
-    return text.substr(0, cut) + "…";
+    return start;
 }
 
 }  // namespace

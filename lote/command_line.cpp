@@ -107,14 +107,18 @@ Opciones:
   --tabla        todos los años de cada edificio:
                  edificio;año;costo_instalacion;costo_ahorro
   --informes     en lugar del CSV, el informe impreso de cada edificio, byte
-                 por byte como payback lo manda a la impresora:
-                 payback-lote --informes edificios.csv | payback-pdf inf.pdf
+                 por byte como payback lo manda a la impresora, uno tras
+                 otro, para payback-pdf
   --decimal M    la marca decimal, «,» o «.»
   --help         muestra esta ayuda y termina
   --version      muestra la versión y termina
 
 Con --tabla o --informes, un edificio que da un error lo dice en la salida
 de errores: payback-lote: línea N: error 6.
+
+Ejemplos:
+  payback-lote edificios.csv > resultados.csv
+  payback-lote --informes edificios.csv | payback-pdf informes.pdf
 
 Estado de salida:
   0   todas las filas calculadas

@@ -30,6 +30,8 @@ struct AcceptedField {
     std::string typed;  // the same digits as typed at the dialogue's prompt
 };
 
+void PrintTo(const AcceptedField& c, std::ostream* out) { *out << c.field; }
+
 class ValueFieldsAccepted : public testing::TestWithParam<AcceptedField> {};
 
 TEST_P(ValueFieldsAccepted, ReadAsTheDialogueReadsTheSameDigits) {
@@ -64,6 +66,8 @@ struct RefusedField {
     char mark;
     std::string problem;  // a part of what is said
 };
+
+void PrintTo(const RefusedField& c, std::ostream* out) { *out << c.field; }
 
 class ValueFieldsRefused : public testing::TestWithParam<RefusedField> {};
 
@@ -130,6 +134,8 @@ std::string described(const std::variant<CsvRecord, CsvFault>& item) {
            fault.problem;
 }
 
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
+
 class CsvRows : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvRows, SplitAsRfc4180Says) {
@@ -178,6 +184,8 @@ struct SeparatorCase {
     char separator;
 };
 
+void PrintTo(const SeparatorCase& c, std::ostream* out) { *out << testing::PrintToString(c.firstRows); }
+
 class SeparatorDetection : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(SeparatorDetection, FollowsTheFirstRow) {
@@ -210,6 +218,8 @@ struct HeaderCase {
     std::vector<std::string> fields;
     bool header;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << testing::PrintToString(c.fields); }
 
 class HeaderDetection : public testing::TestWithParam<HeaderCase> {};
 

@@ -376,3 +376,38 @@ TEST_F(LoteAgainstTheDialogue, RandomValueSetsGiveTheDialoguesRowsReportsAndErro
 }
 
 }  // namespace
+
+#ifdef PAYBACK_PDF_BINARY
+namespace {
+
+// The reports of a sheet through payback-pdf: each building's report on
+// pages of its own (a 101-row table takes two).
+TEST_F(LoteAgainstTheDialogue, ReportsThroughPaybackPdfGiveOnePageSetPerBuilding) {
+    const fs::path csv = work_ / "edificios.csv";
+    std::ofstream(csv, std::ios::binary) << "Edificio;Costo;Renta;Sin;Con;Incremento\r\n"
+                                            "Corto;1000;0;300;100;0\r\n"
+                                            "Nunca;1000;0;100;300;0\r\n"
+                                            "Ejemplo;10000;8;3000;1500;5\r\n";
+    const fs::path pdf = work_ / "informes.pdf";
+    const CommandResult made = runShell(shellQuoted(loteBinary) + " --informes " + shellQuoted(csv.string()) + " | " +
+                                        shellQuoted(PAYBACK_PDF_BINARY) + " " + shellQuoted(pdf.string()) +
+                                        " 2>/dev/null");
+    ASSERT_EQ(made.status, 0);
+    const CommandResult info = runShell("pdfinfo " + shellQuoted(pdf.string()));
+    EXPECT_NE(info.output.find("\nPages:           4\n"), std::string::npos) << info.output;
+    const CommandResult text = runShell("pdftotext -layout " + shellQuoted(pdf.string()) + " -");
+    std::vector<std::string> pageStarts;
+    std::istringstream pages(text.output);
+    for (std::string page; std::getline(pages, page, '\f');) {
+        pageStarts.push_back(page.substr(0, page.find('\n')));
+    }
+    // Pages 1, 2 and 4 start with the header box; page 3 goes on with the rows.
+    ASSERT_GE(pageStarts.size(), 4u);
+    EXPECT_NE(pageStarts[0].find("╔"), std::string::npos);
+    EXPECT_NE(pageStarts[1].find("╔"), std::string::npos);
+    EXPECT_EQ(pageStarts[2].find("╔"), std::string::npos);
+    EXPECT_NE(pageStarts[3].find("╔"), std::string::npos);
+}
+
+}  // namespace
+#endif

@@ -25,6 +25,8 @@ struct RefusedRow {
     std::string errorLine;
 };
 
+void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
+
 class RefusedRows : public testing::TestWithParam<RefusedRow> {};
 
 // The refused row is said once with its line and field, and the rows around
@@ -64,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "payback-lote: línea 3, campo 6 («x»): tiene caracteres que no son de un número"},
         RefusedRow{"UnclosedQuote", "B;\"10000;8;3000;1500;5\n",
                    "payback-lote: línea 3, campo 2 («10000;8;3000;1500;5»): las comillas no se cierran"},
+        // Control characters (a line end in quotes, an escape) are shown as '?'.
+        RefusedRow{"ControlCharacters", "B;\"1\n\x1b[2J\";8;3000;1500;5\n",
+                   "payback-lote: línea 3, campo 2 («1??[2J»): tiene caracteres que no son de un número"},
         // A long field is shown by its start.
         RefusedRow{"LongText", "B;" + std::string(70, 'x') + ";8;3000;1500;5\n",
                    "payback-lote: línea 3, campo 2 («" + std::string(60, 'x') +
