@@ -13,6 +13,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -36,6 +38,27 @@ void useBinaryStreams() {
 #endif
 }
 
+#ifdef _WIN32
+// The command line comes in UTF-16; the program works in UTF-8, and opens
+// the file by its UTF-16 name, so that any name can be given.
+std::string utf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.resize(bytes.size() - 1);
+    return bytes;
+}
+
+std::FILE* openFile(const std::string& name) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), size);
+    return _wfopen(wide.c_str(), L"rb");
+}
+#else
+std::FILE* openFile(const std::string& name) { return std::fopen(name.c_str(), "rb"); }
+#endif
+
 std::optional<std::string> readAll(std::FILE* stream) {
     std::string bytes;
     char buffer[65536];
@@ -57,7 +80,7 @@ std::optional<std::string> readInput(const std::optional<std::string>& file) {
         }
         return bytes;
     }
-    std::FILE* stream = std::fopen(file->c_str(), "rb");
+    std::FILE* stream = openFile(*file);
     if (stream == nullptr) {
         note("payback-lote: no se pudo abrir «" + *file + "»: " + std::strerror(errno));
         return std::nullopt;
@@ -79,11 +102,9 @@ bool writeOut(const std::string& bytes) {
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(const std::vector<std::string>& arguments) {
     useBinaryStreams();
-    const CommandLine command = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine command = readCommandLine(arguments);
     switch (command.action) {
     case CommandLine::Action::help:
         return writeOut(loteHelpText()) ? 0 : usageFailureStatus;
@@ -107,3 +128,17 @@ int main(int argc, char** argv) {
     }
     return written ? result.status : usageFailureStatus;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(utf8(argv[i]));
+    }
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif
