@@ -6,6 +6,7 @@
 #include "lote/lote_run.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -104,6 +105,10 @@ bool writeOut(const std::string& bytes) {
 
 int run(const std::vector<std::string>& arguments) {
     useBinaryStreams();
+#ifdef LC_MESSAGES
+    // The system's own messages (a file that cannot be opened) in the user's language.
+    std::setlocale(LC_MESSAGES, "");
+#endif
     const CommandLine command = readCommandLine(arguments);
     switch (command.action) {
     case CommandLine::Action::help:
