@@ -1,6 +1,5 @@
 #include "lote/lote_run.h"
 
-#include "console/number_text.h"
 #include "lote/building_payback.h"
 #include "lote/building_rows.h"
 #include "lote/csv_output.h"
