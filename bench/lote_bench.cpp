@@ -51,29 +51,42 @@ public:
     std::size_t rows = 0;
 };
 
+// The rows of all the schedules, counted once. Every benchmark gives the
+// same counters, as the CSV report of Google Benchmark needs.
+std::size_t scheduleRows() {
+    static const std::size_t rows = [] {
+        NoRows sink;
+        for (const auto& values : sheet().values) {
+            workOutBuilding(values, sink);
+        }
+        return sink.rows;
+    }();
+    return rows;
+}
+
+void counters(benchmark::State& state) {
+    state.counters["buildings"] = static_cast<double>(buildings);
+    state.counters["rows"] = static_cast<double>(scheduleRows());
+}
+
 void BM_Lote10000Buildings(benchmark::State& state) {
     const std::string& csv = sheet().csv;
-    std::size_t bytes = 0;
     for (auto _ : state) {
         const LoteResult result = runLote(csv, LoteOptions{});
-        bytes = result.output.size();
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(result.output.data());
     }
-    state.counters["buildings"] = static_cast<double>(buildings);
-    state.counters["output_bytes"] = static_cast<double>(bytes);
+    counters(state);
 }
 BENCHMARK(BM_Lote10000Buildings)->Unit(benchmark::kMillisecond);
 
 void BM_Schedules10000Buildings(benchmark::State& state) {
-    std::size_t rows = 0;
     for (auto _ : state) {
         NoRows sink;
         for (const auto& values : sheet().values) {
             benchmark::DoNotOptimize(workOutBuilding(values, sink));
         }
-        rows = sink.rows;
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    counters(state);
 }
 BENCHMARK(BM_Schedules10000Buildings)->Unit(benchmark::kMillisecond);
 
