@@ -26,16 +26,19 @@ const Sheet& sheet() {
     static const Sheet made = [] {
         Sheet s;
         std::mt19937 random(10000);
-        auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        auto between = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
         for (std::size_t i = 0; i < buildings; ++i) {
             const int cost = between(1000, 200000);
             const int rate = between(0, 120);  // tenths of a percent
             const int without = between(500, 9000);
             const int with = i % 10 == 0 ? without + between(1, 500) : between(0, without);
             const int growth = between(0, 80);
-            s.csv += "Edificio " + std::to_string(i) + ";" + std::to_string(cost) + ";" + std::to_string(rate / 10) +
-                     "," + std::to_string(rate % 10) + ";" + std::to_string(without) + ";" + std::to_string(with) +
-                     ";" + std::to_string(growth / 10) + "," + std::to_string(growth % 10) + "\r\n";
+            s.csv += "Edificio " + std::to_string(i) + ";" + std::to_string(cost) + ";" +
+                     std::to_string(rate / 10) + "," + std::to_string(rate % 10) + ";" +
+                     std::to_string(without) + ";" + std::to_string(with) + ";" +
+                     std::to_string(growth / 10) + "," + std::to_string(growth % 10) + "\r\n";
             s.values.push_back({Working{cost}, Working{rate} / Working{10}, Working{without}, Working{with},
                                 Working{growth} / Working{10}});
         }

@@ -21,7 +21,8 @@ void storeValue(Single& field, Working typed, ProgramPosition at, StatementFault
     faults.checkStatement(at);
 }
 
-void storeRate(Single& rate, Working typed, ProgramPosition at, ProgramPosition fractionAt, StatementFaults& faults) {
+void storeRate(Single& rate, Working typed, ProgramPosition at, ProgramPosition fractionAt,
+               StatementFaults& faults) {
     storeValue(rate, typed, at, faults);
     faults.storeSingle(rate, Working{rate} / hundred);
     faults.checkStatement(fractionAt);
@@ -31,20 +32,22 @@ void storeRate(Single& rate, Working typed, ProgramPosition at, ProgramPosition 
 
 void storeEnteredValue(PaybackInputs& inputs, EnteredValue value, Working typed, StatementFaults& faults) {
     switch (value) {
-    case EnteredValue::installationCost:
-        storeValue(inputs.installationCost, typed, position::installationCost, faults);
-        return;
-    case EnteredValue::capitalRate:
-        storeRate(inputs.capitalRate, typed, position::capitalRate, position::capitalRateFraction, faults);
-        return;
-    case EnteredValue::fuelCostWithoutMeasures:
-        storeValue(inputs.fuelCostWithoutMeasures, typed, position::fuelCostWithout, faults);
-        return;
-    case EnteredValue::fuelCostWithMeasures:
-        storeValue(inputs.fuelCostWithMeasures, typed, position::fuelCostWith, faults);
-        return;
-    case EnteredValue::fuelGrowthRate:
-        storeRate(inputs.fuelGrowthRate, typed, position::fuelGrowthRate, position::fuelGrowthFraction, faults);
-        return;
+        case EnteredValue::installationCost:
+            storeValue(inputs.installationCost, typed, position::installationCost, faults);
+            return;
+        case EnteredValue::capitalRate:
+            storeRate(inputs.capitalRate, typed, position::capitalRate, position::capitalRateFraction,
+                      faults);
+            return;
+        case EnteredValue::fuelCostWithoutMeasures:
+            storeValue(inputs.fuelCostWithoutMeasures, typed, position::fuelCostWithout, faults);
+            return;
+        case EnteredValue::fuelCostWithMeasures:
+            storeValue(inputs.fuelCostWithMeasures, typed, position::fuelCostWith, faults);
+            return;
+        case EnteredValue::fuelGrowthRate:
+            storeRate(inputs.fuelGrowthRate, typed, position::fuelGrowthRate, position::fuelGrowthFraction,
+                      faults);
+            return;
     }
 }

@@ -17,8 +17,8 @@ enum class EnteredValue {
 };
 
 inline constexpr std::array<EnteredValue, 5> enteredValuesInOrder{
-    EnteredValue::installationCost,        EnteredValue::capitalRate,    EnteredValue::fuelCostWithoutMeasures,
-    EnteredValue::fuelCostWithMeasures,    EnteredValue::fuelGrowthRate,
+    EnteredValue::installationCost,     EnteredValue::capitalRate,    EnteredValue::fuelCostWithoutMeasures,
+    EnteredValue::fuelCostWithMeasures, EnteredValue::fuelGrowthRate,
 };
 
 // Stores a value as read from its prompt: rounded once to a single and, for

@@ -10,8 +10,8 @@ constexpr Single yearStep = 1;
 
 }  // namespace
 
-ScheduleEnd workOutSchedule(StatementFaults& faults, const PaybackInputs& inputs, const TablePositions& positions,
-                            ScheduleRows& rows) {
+ScheduleEnd workOutSchedule(StatementFaults& faults, const PaybackInputs& inputs,
+                            const TablePositions& positions, ScheduleRows& rows) {
     ScheduleEnd end;
     PaybackRow& row = end.lastRow;
     Single yearlySaving = 0;

@@ -26,5 +26,5 @@ struct ScheduleEnd {
 // Works out the payback schedule year by year from year 0, until the
 // accumulated saving reaches the grown cost or after year 100. Every value
 // is stored as a single and every statement checked at its position.
-ScheduleEnd workOutSchedule(StatementFaults& faults, const PaybackInputs& inputs, const TablePositions& positions,
-                            ScheduleRows& rows);
+ScheduleEnd workOutSchedule(StatementFaults& faults, const PaybackInputs& inputs,
+                            const TablePositions& positions, ScheduleRows& rows);

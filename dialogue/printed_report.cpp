@@ -58,7 +58,8 @@ void printReport(Printer& printer, StatementFaults& faults, const PaybackInputs&
     printPercentage(printer, screen_texts::capitalRatePrompt, inputs.capitalRate, position::capitalRateLine);
     printAmount(printer, screen_texts::fuelCostWithoutPrompt, inputs.fuelCostWithoutMeasures,
                 position::fuelCostWithoutLine);
-    printAmount(printer, screen_texts::fuelCostWithPrompt, inputs.fuelCostWithMeasures, position::fuelCostWithLine);
+    printAmount(printer, screen_texts::fuelCostWithPrompt, inputs.fuelCostWithMeasures,
+                position::fuelCostWithLine);
     printPercentage(printer, screen_texts::fuelGrowthPrompt, inputs.fuelGrowthRate, position::fuelGrowthLine);
     printer.endLine(position::tableGap);
 

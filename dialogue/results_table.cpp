@@ -9,7 +9,8 @@ namespace {
 // Each row's three cells as the schedule hands them on.
 class TableRowWriter final : public ScheduleRows {
 public:
-    TableRowWriter(OutputDevice& device, const TablePositions& positions) : device_(device), positions_(positions) {}
+    TableRowWriter(OutputDevice& device, const TablePositions& positions)
+        : device_(device), positions_(positions) {}
 
     void grownCostStored(const PaybackRow& row) override {
         device_.writeField(table_texts::yearPicture, row.year, positions_.yearField);

@@ -25,7 +25,8 @@ bool onlyNumberCharacters(std::string_view field) {
 // is taken only when it has a number's characters, and the whole run says
 // every refusal on its own line and ends with status 1 when it refused.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes = withoutByteOrderMark(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes =
+        withoutByteOrderMark(std::string_view(reinterpret_cast<const char*>(data), size));
     const char separator = detectSeparator(bytes, fieldsPerRow);
     require(separator == ';' || separator == '\t' || separator == ',');
 
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!again.next());
     }
 
-    const LoteResult result = runLote(std::string_view(reinterpret_cast<const char*>(data), size), LoteOptions{});
+    const LoteResult result =
+        runLote(std::string_view(reinterpret_cast<const char*>(data), size), LoteOptions{});
     require(result.output.starts_with("edificio"));
     for (const std::string& line : result.errorLines) {
         require(line.starts_with("payback-lote: línea "));

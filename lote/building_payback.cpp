@@ -18,7 +18,9 @@ struct BuildingStopped {
 class BuildingControl final : public RunControl {
 public:
     void checkBreak() override {}
-    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition) override { throw BuildingStopped{error}; }
+    [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition) override {
+        throw BuildingStopped{error};
+    }
 };
 
 class TextPort final : public PrinterPort {

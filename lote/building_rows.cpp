@@ -33,11 +33,13 @@ std::variant<BuildingRow, RowRefusal> readBuildingRow(const CsvRecord& record, c
     const std::size_t count = record.fields.size();
     if (count < fieldsPerRow) {
         return RowRefusal{record.line, count + 1, "",
-                          "falta el campo: la fila tiene " + std::to_string(count) + " y son 6 (el nombre y cinco valores)"};
+                          "falta el campo: la fila tiene " + std::to_string(count) +
+                              " y son 6 (el nombre y cinco valores)"};
     }
     if (count > fieldsPerRow) {
         return RowRefusal{record.line, fieldsPerRow + 1, record.fields[fieldsPerRow],
-                          "sobra el campo: la fila tiene " + std::to_string(count) + " y son 6 (el nombre y cinco valores)"};
+                          "sobra el campo: la fila tiene " + std::to_string(count) +
+                              " y son 6 (el nombre y cinco valores)"};
     }
     BuildingRow row;
     row.line = record.line;
@@ -66,6 +68,6 @@ bool isHeaderRow(const CsvRecord& record, char decimalMark) {
 }
 
 std::string refusalLine(const RowRefusal& refusal) {
-    return "payback-lote: línea " + std::to_string(refusal.line) + ", campo " + std::to_string(refusal.field) + " («" +
-           shown(refusal.text) + "»): " + refusal.problem;
+    return "payback-lote: línea " + std::to_string(refusal.line) + ", campo " +
+           std::to_string(refusal.field) + " («" + shown(refusal.text) + "»): " + refusal.problem;
 }

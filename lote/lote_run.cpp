@@ -85,7 +85,8 @@ private:
     }
 
     void stopped(const BuildingRow& building, RunTimeError error) {
-        result_.errorLines.push_back("payback-lote: línea " + std::to_string(building.line) + ": " + errorNote(error));
+        result_.errorLines.push_back("payback-lote: línea " + std::to_string(building.line) + ": " +
+                                     errorNote(error));
         result_.status = 1;
     }
 
@@ -97,15 +98,9 @@ private:
         }
         const BuildingRow& building = std::get<BuildingRow>(row);
         switch (output_) {
-        case LoteOptions::Output::summary:
-            writeSummary(building);
-            return;
-        case LoteOptions::Output::table:
-            writeTable(building);
-            return;
-        case LoteOptions::Output::reports:
-            writeReport(building);
-            return;
+            case LoteOptions::Output::summary: writeSummary(building); return;
+            case LoteOptions::Output::table: writeTable(building); return;
+            case LoteOptions::Output::reports: writeReport(building); return;
         }
     }
 
@@ -161,4 +156,6 @@ private:
 
 }  // namespace
 
-LoteResult runLote(std::string_view input, const LoteOptions& options) { return LoteRun(input, options).run(); }
+LoteResult runLote(std::string_view input, const LoteOptions& options) {
+    return LoteRun(input, options).run();
+}

@@ -103,7 +103,8 @@ bool writeOut(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) {
         return true;
     }
-    note(std::string("payback-lote: no se pudo escribir la salida: ") + std::strerror(errno != 0 ? errno : EIO));
+    note(std::string("payback-lote: no se pudo escribir la salida: ") +
+         std::strerror(errno != 0 ? errno : EIO));
     return false;
 }
 
@@ -115,16 +116,13 @@ int run(const std::vector<std::string>& arguments) {
 #endif
     const CommandLine command = readCommandLine(arguments);
     switch (command.action) {
-    case CommandLine::Action::help:
-        return writeOut(loteHelpText()) ? 0 : usageFailureStatus;
-    case CommandLine::Action::version:
-        return writeOut(loteVersionText()) ? 0 : usageFailureStatus;
-    case CommandLine::Action::refuse:
-        note("payback-lote: " + command.problem);
-        note("Más información con: payback-lote --help");
-        return usageFailureStatus;
-    case CommandLine::Action::run:
-        break;
+        case CommandLine::Action::help: return writeOut(loteHelpText()) ? 0 : usageFailureStatus;
+        case CommandLine::Action::version: return writeOut(loteVersionText()) ? 0 : usageFailureStatus;
+        case CommandLine::Action::refuse:
+            note("payback-lote: " + command.problem);
+            note("Más información con: payback-lote --help");
+            return usageFailureStatus;
+        case CommandLine::Action::run: break;
     }
     const std::optional<std::string> input = readInput(command.file);
     if (!input) {

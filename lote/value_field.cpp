@@ -25,8 +25,8 @@ std::string misplaced(char c, char decimalMark, bool inExponent) {
         return inExponent ? "hay una marca decimal en el exponente" : "hay más de una marca decimal";
     }
     if (c == otherMark) {
-        return markName(otherMark) + " no es la marca decimal de este archivo, que es " + markName(decimalMark) +
-               ", y no se aceptan separadores de miles";
+        return markName(otherMark) + " no es la marca decimal de este archivo, que es " +
+               markName(decimalMark) + ", y no se aceptan separadores de miles";
     }
     if (isSign(c)) {
         return "hay un signo fuera de lugar";

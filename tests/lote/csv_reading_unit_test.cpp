@@ -47,12 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AcceptedField{"1500", ',', "1500"}, AcceptedField{"-7,5", ',', "-7.5"},
                     AcceptedField{"+7.5", '.', "7.5"}, AcceptedField{"1,5E3", ',', "1.5E3"},
                     AcceptedField{"1.5e+3", '.', "1.5e+3"}, AcceptedField{"2D2", '.', "2D2"},
-                    AcceptedField{"2d-2", ',', "2d-2"}, AcceptedField{",5", ',', ".5"}, AcceptedField{"5,", ',', "5."},
-                    AcceptedField{"5,E2", ',', "5.E2"}, AcceptedField{"0,1", ',', "0.1"},
-                    AcceptedField{"-0", ',', "-0"}, AcceptedField{"123456789012345678", ',', "123456789012345678"},
+                    AcceptedField{"2d-2", ',', "2d-2"}, AcceptedField{",5", ',', ".5"},
+                    AcceptedField{"5,", ',', "5."}, AcceptedField{"5,E2", ',', "5.E2"},
+                    AcceptedField{"0,1", ',', "0.1"}, AcceptedField{"-0", ',', "-0"},
+                    AcceptedField{"123456789012345678", ',', "123456789012345678"},
                     AcceptedField{",000000000000000001", ',', ".000000000000000001"},
                     AcceptedField{"1E306", '.', "1E306"}, AcceptedField{"3,5E38", ',', "3.5E38"},
-                    AcceptedField{"1E-40", '.', "1E-40"}, AcceptedField{"1E-0000000000040", '.', "1E-0000000000040"}));
+                    AcceptedField{"1E-40", '.', "1E-40"},
+                    AcceptedField{"1E-0000000000040", '.', "1E-0000000000040"}));
 
 TEST(ValueFieldsAccepted, GiveTheirNumbers) {
     EXPECT_TRUE(*readValueField("1500", ',').value == Working{1500});
@@ -104,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedField{"1234567890123456789", ',', "más de 18 cifras"},
         RefusedField{"0,000000000000000001", ',', "más de 18 cifras"},
         RefusedField{"1E307", '.', "fuera del alcance"}, RefusedField{"1E325", '.', "fuera del alcance"},
-        RefusedField{"1E-307", '.', "fuera del alcance"},
-        RefusedField{"0,1E-306", ',', "fuera del alcance"},
+        RefusedField{"1E-307", '.', "fuera del alcance"}, RefusedField{"0,1E-306", ',', "fuera del alcance"},
         // More than a typed line can hold.
         RefusedField{"1E" + std::string(254, '0'), '.', "más de 255 caracteres"}));
 
@@ -163,18 +164,24 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"EmptyLinesPassedOver", "\n\na;1\r\n\r\nb;2\n\n", ';', {"3:a|1", "5:b|2"}},
         CsvCase{"EmptyFieldsKept", "a;;b;\n", ';', {"1:a||b|"}},
         CsvCase{"QuotedSeparatorAndQuotes", "\"a;\"\"b\"\"\";\"1,5\"\n", ';', {"1:a;\"b\"|1,5"}},
-        CsvCase{"QuotedLineEndCountsItsLine", "\"two\nlines\",1\nnext,2\n", ',', {"1:two\nlines|1", "3:next|2"}},
+        CsvCase{
+            "QuotedLineEndCountsItsLine", "\"two\nlines\",1\nnext,2\n", ',', {"1:two\nlines|1", "3:next|2"}},
         CsvCase{"EmptyQuotedField", "\"\";x\n", ';', {"1:|x"}},
         CsvCase{"TabSeparated", "a b\t1,5\t2\n", '\t', {"1:a b|1,5|2"}},
         CsvCase{"LoneCarriageReturnIsData", "a\rb;1\n", ';', {"1:a\rb|1"}},
         CsvCase{"TextAfterTheClosingQuote", "\"a\"b;1\nc;2\n", ';', {"!1:1:a:hay texto después", "2:c|2"}},
-        CsvCase{"QuoteInsideAnUnquotedField", "a;1\"5;2\nc;3\n", ';', {"!1:2:1:hay comillas dentro", "2:c|3"}},
-        CsvCase{"UnclosedQuoteGivesUpOnlyItsLine", "a;\"1;2\nb;3\nc;4\n", ';',
+        CsvCase{
+            "QuoteInsideAnUnquotedField", "a;1\"5;2\nc;3\n", ';', {"!1:2:1:hay comillas dentro", "2:c|3"}},
+        CsvCase{"UnclosedQuoteGivesUpOnlyItsLine",
+                "a;\"1;2\nb;3\nc;4\n",
+                ';',
                 {"!1:2:1;2:las comillas no se cierran", "2:b|3", "3:c|4"}}),
     [](const testing::TestParamInfo<CsvCase>& p) { return p.param.name; });
 
 TEST(CsvRows, ByteOrderMarkIsSkippedOnlyAtTheStart) {
-    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF" "a;1"), "a;1");
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF"
+                                   "a;1"),
+              "a;1");
     EXPECT_EQ(withoutByteOrderMark("a;\xEF\xBB\xBF"), "a;\xEF\xBB\xBF");
     EXPECT_EQ(withoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
 }
@@ -189,7 +196,8 @@ void PrintTo(const SeparatorCase& c, std::ostream* out) { *out << testing::Print
 class SeparatorDetection : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(SeparatorDetection, FollowsTheFirstRow) {
-    EXPECT_EQ(detectSeparator(GetParam().firstRows, fieldsPerRow), GetParam().separator) << GetParam().firstRows;
+    EXPECT_EQ(detectSeparator(GetParam().firstRows, fieldsPerRow), GetParam().separator)
+        << GetParam().firstRows;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,32 +42,33 @@ public:
 
     Typed next() {
         switch (pick(10)) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            return realistic();
-        case 4: {
-            Typed typed = realistic();
-            std::swap(typed[2], typed[3]);  // the saving is negative: never paid back
-            return typed;
-        }
-        case 5:
-            // A cost that fits, grown past the single range within years.
-            return {pick(2) ? "3E38" : "2.5e37", decimal(20, 200, 1), "100", "50", "0"};
-        default: {
-            Typed typed;
-            for (std::string& value : typed) {
-                value = wild();
+            case 0:
+            case 1:
+            case 2:
+            case 3: return realistic();
+            case 4: {
+                Typed typed = realistic();
+                std::swap(typed[2], typed[3]);  // the saving is negative: never paid back
+                return typed;
             }
-            return typed;
-        }
+            case 5:
+                // A cost that fits, grown past the single range within years.
+                return {pick(2) ? "3E38" : "2.5e37", decimal(20, 200, 1), "100", "50", "0"};
+            default: {
+                Typed typed;
+                for (std::string& value : typed) {
+                    value = wild();
+                }
+                return typed;
+            }
         }
     }
 
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    double uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
 
     std::string decimal(double low, double high, int maxFraction) {
         char text[64];
@@ -96,34 +97,44 @@ private:
     std::string wild() {
         // Limits of the single range, and 18 digits that sit so near a halfway
         // point between two singles that rounding twice gives the wrong one.
-        static constexpr std::array<const char*, 20> special{
-            "3.4028235E38", "3.4028236E38", "1E-40", "1E-45", "-0", ".000000000000000001", "3.5E38", "1E38",
-            "5.", ".5", "0", "123456789012345678", "128542230105306904E21", "332188690663315356E-21",
-            "126333349788314710E-36", "238209572872551452E-36", "729252693361634702E-54",
-            "735939913841147021E-54", "848875727733507649E19", "1E19"};
+        static constexpr std::array<const char*, 20> special{"3.4028235E38",
+                                                             "3.4028236E38",
+                                                             "1E-40",
+                                                             "1E-45",
+                                                             "-0",
+                                                             ".000000000000000001",
+                                                             "3.5E38",
+                                                             "1E38",
+                                                             "5.",
+                                                             ".5",
+                                                             "0",
+                                                             "123456789012345678",
+                                                             "128542230105306904E21",
+                                                             "332188690663315356E-21",
+                                                             "126333349788314710E-36",
+                                                             "238209572872551452E-36",
+                                                             "729252693361634702E-54",
+                                                             "735939913841147021E-54",
+                                                             "848875727733507649E19",
+                                                             "1E19"};
         switch (pick(7)) {
-        case 0:
-            return std::to_string(pick(1000000));
-        case 1:
-            return decimal(0, 100000, 7);
-        case 2:
-            return decimal(-10, 30, 3);
-        case 3: {
-            std::string digits;
-            for (int d = 0; d < 18; ++d) {
-                digits += static_cast<char>('0' + pick(10));
+            case 0: return std::to_string(pick(1000000));
+            case 1: return decimal(0, 100000, 7);
+            case 2: return decimal(-10, 30, 3);
+            case 3: {
+                std::string digits;
+                for (int d = 0; d < 18; ++d) {
+                    digits += static_cast<char>('0' + pick(10));
+                }
+                return digits + "E" + std::to_string(pick(40) - 60);
             }
-            return digits + "E" + std::to_string(pick(40) - 60);
-        }
-        case 4: {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.3fE%d", uniform(0, 10), pick(80) - 40);
-            return text;
-        }
-        case 5:
-            return special[pick(special.size())];
-        default:
-            return decimal(-150, 150, 2);
+            case 4: {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.3fE%d", uniform(0, 10), pick(80) - 40);
+                return text;
+            }
+            case 5: return special[pick(special.size())];
+            default: return decimal(-150, 150, 2);
         }
     }
 
@@ -162,8 +173,9 @@ DialogueRun runDialogue(const Typed& typed, const fs::path& work) {
     keys += "\rS\rN\r";  // accept the values, print, and end
     const fs::path report = work / "report.prn";
     fs::remove(report);
-    const CommandResult run = runShell("cd " + shellQuoted(work.string()) + " && printf '%s' " + shellQuoted(keys) +
-                                       " | PAYBACK_PRINTER=report.prn " + shellQuoted(dialogueBinary) + " 2>/dev/null");
+    const CommandResult run =
+        runShell("cd " + shellQuoted(work.string()) + " && printf '%s' " + shellQuoted(keys) +
+                 " | PAYBACK_PRINTER=report.prn " + shellQuoted(dialogueBinary) + " 2>/dev/null");
     return DialogueRun{run.status, run.output, fs::exists(report) ? readFile(report) : std::string()};
 }
 
@@ -175,8 +187,8 @@ struct LoteRun {
 
 LoteRun runLote(const std::string& options, const fs::path& csv, const fs::path& work) {
     const fs::path errors = work / "errors.txt";
-    const CommandResult run =
-        runShell(shellQuoted(loteBinary) + " " + options + " " + shellQuoted(csv.string()) + " 2>" + shellQuoted(errors.string()));
+    const CommandResult run = runShell(shellQuoted(loteBinary) + " " + options + " " +
+                                       shellQuoted(csv.string()) + " 2>" + shellQuoted(errors.string()));
     return LoteRun{run.status, run.output, readFile(errors)};
 }
 
@@ -256,9 +268,10 @@ std::vector<std::string> splitReports(const std::string& bytes) {
 class LoteAgainstTheDialogue : public testing::Test {
 protected:
     void SetUp() override {
-        work_ = fs::temp_directory_path() /
-                ("payback-lote-differential-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        work_ =
+            fs::temp_directory_path() / ("payback-lote-differential-" +
+                                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(work_);
     }
     void TearDown() override { fs::remove_all(work_); }
@@ -276,10 +289,13 @@ TEST_F(LoteAgainstTheDialogue, RandomValueSetsGiveTheDialoguesRowsReportsAndErro
 
     // The spreadsheet's form (semicolons, decimal commas, CR LF, a byte order
     // mark and a header) and the other one (commas, decimal points, LF).
-    std::string semicolons = "\xEF\xBB\xBF" "Edificio;Costo;Renta;Sin medidas;Con medidas;Incremento\r\n";
+    std::string semicolons =
+        "\xEF\xBB\xBF"
+        "Edificio;Costo;Renta;Sin medidas;Con medidas;Incremento\r\n";
     std::string commas;
     for (std::size_t i = 0; i < buildings; ++i) {
-        const std::string name = i % 7 == 3 ? "\"Torre \"\"" + std::to_string(i) + "\"\", sur; B\"" : "E" + std::to_string(i);
+        const std::string name =
+            i % 7 == 3 ? "\"Torre \"\"" + std::to_string(i) + "\"\", sur; B\"" : "E" + std::to_string(i);
         semicolons += name;
         commas += name;
         for (const std::string& value : typed[i]) {
@@ -304,15 +320,16 @@ TEST_F(LoteAgainstTheDialogue, RandomValueSetsGiveTheDialoguesRowsReportsAndErro
     const std::vector<std::string> loteReports = splitReports(reports.output);
     ASSERT_EQ(summaryRows.size(), buildings + 1) << summary.errors;
     ASSERT_EQ(commaRows.size(), buildings + 1) << summaryOfCommas.errors;
-    EXPECT_EQ(summaryRows[0], (std::vector<std::string>{"edificio", "año", "costo_instalacion", "costo_ahorro", "nota"}));
+    EXPECT_EQ(summaryRows[0],
+              (std::vector<std::string>{"edificio", "año", "costo_instalacion", "costo_ahorro", "nota"}));
 
     std::size_t reportsCompared = 0;
     std::string expectedStops;
     std::size_t tableAt = 1;
     int paidBack = 0, neverPaidBack = 0, stopped = 0;
     for (std::size_t i = 0; i < buildings; ++i) {
-        SCOPED_TRACE("building " + std::to_string(i) + ": " + typed[i][0] + " " + typed[i][1] + " " + typed[i][2] +
-                     " " + typed[i][3] + " " + typed[i][4]);
+        SCOPED_TRACE("building " + std::to_string(i) + ": " + typed[i][0] + " " + typed[i][1] + " " +
+                     typed[i][2] + " " + typed[i][3] + " " + typed[i][4]);
         const DialogueRun dialogue = runDialogue(typed[i], work_);
         const std::vector<std::string>& row = summaryRows[i + 1];
         ASSERT_EQ(row.size(), 5u);
@@ -389,9 +406,9 @@ TEST_F(LoteAgainstTheDialogue, ReportsThroughPaybackPdfGiveOnePageSetPerBuilding
                                             "Nunca;1000;0;100;300;0\r\n"
                                             "Ejemplo;10000;8;3000;1500;5\r\n";
     const fs::path pdf = work_ / "informes.pdf";
-    const CommandResult made = runShell(shellQuoted(loteBinary) + " --informes " + shellQuoted(csv.string()) + " | " +
-                                        shellQuoted(PAYBACK_PDF_BINARY) + " " + shellQuoted(pdf.string()) +
-                                        " 2>/dev/null");
+    const CommandResult made =
+        runShell(shellQuoted(loteBinary) + " --informes " + shellQuoted(csv.string()) + " | " +
+                 shellQuoted(PAYBACK_PDF_BINARY) + " " + shellQuoted(pdf.string()) + " 2>/dev/null");
     ASSERT_EQ(made.status, 0);
     const CommandResult info = runShell("pdfinfo " + shellQuoted(pdf.string()));
     EXPECT_NE(info.output.find("\nPages:           4\n"), std::string::npos) << info.output;

@@ -36,28 +36,33 @@ TEST_P(RefusedRows, AreSaidWithTheirLineAndFieldAndTheOthersGoOn) {
     const LoteResult result = runLote(header + workedExample + c.input + workedExample, LoteOptions{});
     EXPECT_THAT(result.errorLines, ElementsAre(c.errorLine));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, "edificio;año;costo_instalacion;costo_ahorro;nota\n"
-                             "Casa;11;23316,388671875;23875,689453125;\n"
-                             "Casa;11;23316,388671875;23875,689453125;\n");
+    EXPECT_EQ(result.output,
+              "edificio;año;costo_instalacion;costo_ahorro;nota\n"
+              "Casa;11;23316,388671875;23875,689453125;\n"
+              "Casa;11;23316,388671875;23875,689453125;\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RefusedRows,
     testing::Values(
-        RefusedRow{"ThousandsSeparator", "B;10.000;8;3000;1500;5\n",
-                   "payback-lote: línea 3, campo 2 («10.000»): el punto no es la marca decimal de este archivo, que "
-                   "es la coma, y no se aceptan separadores de miles"},
-        RefusedRow{"EmptyField", "B;10000;8;;1500;5\n", "payback-lote: línea 3, campo 4 («»): el campo está vacío"},
+        RefusedRow{
+            "ThousandsSeparator", "B;10.000;8;3000;1500;5\n",
+            "payback-lote: línea 3, campo 2 («10.000»): el punto no es la marca decimal de este archivo, que "
+            "es la coma, y no se aceptan separadores de miles"},
+        RefusedRow{"EmptyField", "B;10000;8;;1500;5\n",
+                   "payback-lote: línea 3, campo 4 («»): el campo está vacío"},
         RefusedRow{"Letters", "B;10000;8;3000;1500;5%\n",
                    "payback-lote: línea 3, campo 6 («5%»): tiene caracteres que no son de un número"},
         RefusedRow{"SecondMark", "B;10000;8,5,1;3000;1500;5\n",
                    "payback-lote: línea 3, campo 3 («8,5,1»): hay más de una marca decimal"},
-        RefusedRow{"MissingField", "B;10000;8;3000;1500\n",
-                   "payback-lote: línea 3, campo 6 («»): falta el campo: la fila tiene 5 y son 6 (el nombre y cinco "
-                   "valores)"},
-        RefusedRow{"ExtraField", "B;10000;8;3000;1500;5;x\n",
-                   "payback-lote: línea 3, campo 7 («x»): sobra el campo: la fila tiene 7 y son 6 (el nombre y "
-                   "cinco valores)"},
+        RefusedRow{
+            "MissingField", "B;10000;8;3000;1500\n",
+            "payback-lote: línea 3, campo 6 («»): falta el campo: la fila tiene 5 y son 6 (el nombre y cinco "
+            "valores)"},
+        RefusedRow{
+            "ExtraField", "B;10000;8;3000;1500;5;x\n",
+            "payback-lote: línea 3, campo 7 («x»): sobra el campo: la fila tiene 7 y son 6 (el nombre y "
+            "cinco valores)"},
         RefusedRow{"TooManyDigits", "B;1234567890123456789;8;3000;1500;5\n",
                    "payback-lote: línea 3, campo 2 («1234567890123456789»): tiene más de 18 cifras, que el "
                    "programa leería como 0"},
@@ -77,23 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoteRun, AHeaderIsSkippedOnlyAsTheFirstRow) {
     const LoteResult result = runLote(workedExample + header, LoteOptions{});
-    EXPECT_THAT(result.errorLines,
-                ElementsAre("payback-lote: línea 2, campo 2 («Costo»): tiene caracteres que no son de un número"));
+    EXPECT_THAT(
+        result.errorLines,
+        ElementsAre("payback-lote: línea 2, campo 2 («Costo»): tiene caracteres que no son de un número"));
 }
 
 TEST(LoteRun, NotesSayWhenTheSavingNeverCatchesUpOrTheDialogueWouldStop) {
-    const LoteResult result = runLote("Nunca;10000;8;1500;3000;5\n"
-                                      "Entrada;3,5E38;0;1;1;0\n"
-                                      "Tabla;3E38;50;100;50;0\n"
-                                      "Cero;0;8;3000;1500;5\n"
-                                      "Justo;1000;0;300;100;0\n",
-                                      LoteOptions{});
-    EXPECT_EQ(result.output, "edificio;año;costo_instalacion;costo_ahorro;nota\n"
-                             "Nunca;;21997608;-4112289,75;no se amortiza\n"
-                             "Entrada;;;;error 6\n"
-                             "Tabla;;;;error 6\n"
-                             "Cero;0;0;1500;\n"
-                             "Justo;4;1000;1000;\n");
+    const LoteResult result = runLote(
+        "Nunca;10000;8;1500;3000;5\n"
+        "Entrada;3,5E38;0;1;1;0\n"
+        "Tabla;3E38;50;100;50;0\n"
+        "Cero;0;8;3000;1500;5\n"
+        "Justo;1000;0;300;100;0\n",
+        LoteOptions{});
+    EXPECT_EQ(result.output,
+              "edificio;año;costo_instalacion;costo_ahorro;nota\n"
+              "Nunca;;21997608;-4112289,75;no se amortiza\n"
+              "Entrada;;;;error 6\n"
+              "Tabla;;;;error 6\n"
+              "Cero;0;0;1500;\n"
+              "Justo;4;1000;1000;\n");
     EXPECT_TRUE(result.errorLines.empty());
     EXPECT_EQ(result.status, 1);
 }
@@ -105,16 +113,22 @@ TEST(LoteRun, OutputKeepsTheInputsSeparatorDecimalMarkAndLineEnd) {
         std::string output;
     };
     const std::vector<Case> cases{
-        {"\xEF\xBB\xBF" "A,1234.56,0,300,100,0\r\n", {},
+        {"\xEF\xBB\xBF"
+         "A,1234.56,0,300,100,0\r\n",
+         {},
          "edificio,año,costo_instalacion,costo_ahorro,nota\r\nA,6,1234.56005859375,1400,\r\n"},
-        {"A\t1234,56\t0\t300\t100\t0\n", {},
+        {"A\t1234,56\t0\t300\t100\t0\n",
+         {},
          "edificio\taño\tcosto_instalacion\tcosto_ahorro\tnota\nA\t6\t1234,56005859375\t1400\t\n"},
         // Said outright: the comma inside quotes in a comma file.
-        {"\"A, sur\",\"1234,56\",0,300,100,0\n", {LoteOptions::Output::summary, ','},
+        {"\"A, sur\",\"1234,56\",0,300,100,0\n",
+         {LoteOptions::Output::summary, ','},
          "edificio,año,costo_instalacion,costo_ahorro,nota\n\"A, sur\",6,\"1234,56005859375\",1400,\n"},
-        {"A;1234.56;0;300;100;0\n", {LoteOptions::Output::summary, '.'},
+        {"A;1234.56;0;300;100;0\n",
+         {LoteOptions::Output::summary, '.'},
          "edificio;año;costo_instalacion;costo_ahorro;nota\nA;6;1234.56005859375;1400;\n"},
-        {"\"Dice \"\"hola\"\"\";1000;0;300;100;0\n", {},
+        {"\"Dice \"\"hola\"\"\";1000;0;300;100;0\n",
+         {},
          "edificio;año;costo_instalacion;costo_ahorro;nota\n\"Dice \"\"hola\"\"\";4;1000;1000;\n"},
         {"", {}, "edificio;año;costo_instalacion;costo_ahorro;nota\n"},
     };
@@ -129,9 +143,10 @@ TEST(LoteRun, TableGivesEveryYearAndTheRowsBeforeAStop) {
     LoteOptions options;
     options.output = LoteOptions::Output::table;
     const LoteResult result = runLote("A;1000;0;300;100;0\nB;1E38;100;1;0;0\n", options);
-    EXPECT_EQ(result.output, "edificio;año;costo_instalacion;costo_ahorro\n"
-                             "A;0;1000;200\nA;1;1000;400\nA;2;1000;600\nA;3;1000;800\nA;4;1000;1000\n"
-                             "B;0;9,999999680285692E+037;1\nB;1;1,999999936057138E+038;2\n");
+    EXPECT_EQ(result.output,
+              "edificio;año;costo_instalacion;costo_ahorro\n"
+              "A;0;1000;200\nA;1;1000;400\nA;2;1000;600\nA;3;1000;800\nA;4;1000;1000\n"
+              "B;0;9,999999680285692E+037;1\nB;1;1,999999936057138E+038;2\n");
     EXPECT_THAT(result.errorLines, ElementsAre("payback-lote: línea 2: error 6"));
     EXPECT_EQ(result.status, 1);
 }

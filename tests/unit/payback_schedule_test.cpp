@@ -1,5 +1,5 @@
-#include "console/statement_faults.h"
 #include "dialogue/payback_schedule.h"
+#include "console/statement_faults.h"
 #include "fakes.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,8 @@ TEST(ScheduleEnds, WorkedExampleHoldsTheStoredValuesOfYear11) {
     ThrowingControl control;
     StatementFaults faults(control);
     StepLog log;
-    const ScheduleEnd end = workOutSchedule(faults, inputs(10000, 0.08f, 3000, 1500, 0.05f), screenTablePositions, log);
+    const ScheduleEnd end =
+        workOutSchedule(faults, inputs(10000, 0.08f, 3000, 1500, 0.05f), screenTablePositions, log);
     EXPECT_EQ(end.lastRow.grownCost, 23316.388671875f);
     EXPECT_EQ(end.lastRow.accumulatedSaving, 23875.689453125f);
 }
