@@ -12,6 +12,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 targets=(payback)
 grep -q '^PDF_LIBRARIES_FOUND:INTERNAL=1' "$build/CMakeCache.txt" && targets+=(payback-pdf)
+targets+=(payback-lote)
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
 # So that PAYBACK_PRINTER='|payback-pdf' finds the one built here.
 export PATH="$build/report_pdf:$PATH"

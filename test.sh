@@ -36,6 +36,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite mpfr-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON -DPAYBACK_WORKING_MPFR=ON
 echo "== x87 and MPFR paths on the same sessions" >&2
 "$here/scripts/compare-paths.sh" "$here/build/check/platform/payback" "$here/build/mpfr/platform/payback"
+"$here/scripts/compare-lote.sh" "$here/build/check/lote/payback-lote" "$here/build/mpfr/lote/payback-lote"
 
 echo "== fuzz (about 20 seconds each)" >&2
 "$here/scripts/fuzz.sh" | tee "$here/build/fuzz.log"

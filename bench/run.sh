@@ -78,6 +78,7 @@ run_google_benchmark() {
   run_google_benchmark number_scan_bench
   run_google_benchmark results_table_bench
   run_google_benchmark break_look_bench
+  run_google_benchmark lote_bench
 
   text="$results/number_text_bench.csv"
   scan="$results/number_scan_bench.csv"
@@ -96,6 +97,9 @@ run_google_benchmark() {
   done
   awk -v t="$(median_ns "$table" BM_Table101Rows)" 'BEGIN { printf "  %-44s %7.1f us per table\n", "emitResultsTable, 101 rows, discarding device", t / 1000 }'
   awk -v t="$(median_ns "$table" BM_Table12Rows)" 'BEGIN { printf "  %-44s %7.1f us per table\n", "emitResultsTable, 12 rows, discarding device", t / 1000 }'
+  lote="$results/lote_bench.csv"
+  awk -v t="$(median_ns "$lote" BM_Lote10000Buildings)" 'BEGIN { printf "  %-44s %7.1f ms   goal well under 1000 ms\n", "payback-lote, 10,000 buildings, whole run", t / 1e6 }'
+  awk -v t="$(median_ns "$lote" BM_Schedules10000Buildings)" -v w="$(median_ns "$lote" BM_Lote10000Buildings)" 'BEGIN { printf "  %-44s %7.1f ms   %.0f%% of the run\n", "payback-lote, the 10,000 schedules alone", t / 1e6, 100 * t / w }'
   ratio_line "101 rows looking for the break key / not" "$(median_ns "$look" BM_Table101RowsLookingForTheBreak)" \
     "$(median_ns "$look" BM_Table101Rows)"
   echo

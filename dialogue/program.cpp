@@ -4,43 +4,18 @@
 #include "console/printer.h"
 #include "console/run_time_error.h"
 #include "console/statement_faults.h"
+#include "dialogue/entered_values.h"
 #include "dialogue/payback_inputs.h"
+#include "dialogue/printed_report.h"
 #include "dialogue/results_table.h"
 #include "dialogue/screen_texts.h"
 
 namespace {
 
 namespace position {
-constexpr ProgramPosition installationCost = 117;
-constexpr ProgramPosition capitalRate = 134;
-constexpr ProgramPosition capitalRateFraction = 151;
-constexpr ProgramPosition fuelCostWithout = 168;
-constexpr ProgramPosition fuelCostWith = 185;
-constexpr ProgramPosition fuelGrowthRate = 202;
-constexpr ProgramPosition fuelGrowthFraction = 219;
 constexpr ProgramPosition printReportCall = 701;
 constexpr ProgramPosition printReportReturn = 1272;
-
-struct LineWrite {
-    ProgramPosition text;
-    ProgramPosition lineEnd;
-};
-constexpr LineWrite reportHeader[] = {{793, 795}, {802, 804}, {811, 813}, {820, 822}, {829, 831}};
-constexpr ProgramPosition headerGap[] = {833, 835};
-struct ValueLine {
-    ProgramPosition label;
-    ProgramPosition value;
-    ProgramPosition lineEnd;
-};
-constexpr ValueLine installationCostLine{842, 849, 851};
-constexpr ValueLine capitalRateLine{860, 881, 883};
-constexpr ValueLine fuelCostWithoutLine{892, 899, 901};
-constexpr ValueLine fuelCostWithLine{910, 917, 919};
-constexpr ValueLine fuelGrowthLine{928, 949, 951};
-constexpr ProgramPosition tableGap = 955;
 }  // namespace position
-
-constexpr Working hundred = 100;
 
 // An answer acts only when it is exactly the one letter: "S " or "Si" do not.
 bool answered(TextView answer, char upper, char lower) {
@@ -76,16 +51,11 @@ private:
             console_.endLine();
             console_.endLine();
 
-            enterValue(inputs_.installationCost, screen_texts::installationCostPrompt,
-                       position::installationCost);
-            enterValue(inputs_.capitalRate, screen_texts::capitalRatePrompt, position::capitalRate);
-            toFraction(inputs_.capitalRate, position::capitalRateFraction);
-            enterValue(inputs_.fuelCostWithoutMeasures, screen_texts::fuelCostWithoutPrompt,
-                       position::fuelCostWithout);
-            enterValue(inputs_.fuelCostWithMeasures, screen_texts::fuelCostWithPrompt,
-                       position::fuelCostWith);
-            enterValue(inputs_.fuelGrowthRate, screen_texts::fuelGrowthPrompt, position::fuelGrowthRate);
-            toFraction(inputs_.fuelGrowthRate, position::fuelGrowthFraction);
+            enterValue(EnteredValue::installationCost, screen_texts::installationCostPrompt);
+            enterValue(EnteredValue::capitalRate, screen_texts::capitalRatePrompt);
+            enterValue(EnteredValue::fuelCostWithoutMeasures, screen_texts::fuelCostWithoutPrompt);
+            enterValue(EnteredValue::fuelCostWithMeasures, screen_texts::fuelCostWithPrompt);
+            enterValue(EnteredValue::fuelGrowthRate, screen_texts::fuelGrowthPrompt);
 
             console_.endLine();
             console_.moveCursor(25, 10);
@@ -114,58 +84,15 @@ private:
             console_.raiseRuntimeError(RunTimeError::outOfMemory, position::printReportCall);
         }
         ++reportCallDepth_;
-        printReport();
+        printReport(printer_, faults_, inputs_);
         if (reportCallDepth_ == 0) {
             console_.raiseRuntimeError(RunTimeError::returnWithoutCall, position::printReportReturn);
         }
         --reportCallDepth_;
     }
 
-    void printReport() {
-        for (std::size_t i = 0; i < screen_texts::reportHeaderBox.size(); ++i) {
-            printer_.writeText(screen_texts::reportHeaderBox[i], position::reportHeader[i].text);
-            printer_.endLine(position::reportHeader[i].lineEnd);
-        }
-        for (ProgramPosition gap : position::headerGap) {
-            printer_.endLine(gap);
-        }
-
-        printAmount(screen_texts::installationCostPrompt, inputs_.installationCost,
-                    position::installationCostLine);
-        printPercentage(screen_texts::capitalRatePrompt, inputs_.capitalRate, position::capitalRateLine);
-        printAmount(screen_texts::fuelCostWithoutPrompt, inputs_.fuelCostWithoutMeasures,
-                    position::fuelCostWithoutLine);
-        printAmount(screen_texts::fuelCostWithPrompt, inputs_.fuelCostWithMeasures,
-                    position::fuelCostWithLine);
-        printPercentage(screen_texts::fuelGrowthPrompt, inputs_.fuelGrowthRate, position::fuelGrowthLine);
-        printer_.endLine(position::tableGap);
-
-        emitResultsTable(printer_, faults_, inputs_, printerTablePositions);
-        printer_.endReport(printerTablePositions.footLineEnd);
-    }
-
-    void printAmount(TextView label, Single amount, const position::ValueLine& at) {
-        printer_.writeText(label, at.label);
-        printer_.writeNumber(amount, at.value);
-        printer_.endLine(at.lineEnd);
-    }
-
-    // The rate goes out as 100 times the stored fraction, formed at the working
-    // precision and not stored.
-    void printPercentage(TextView label, Single rate, const position::ValueLine& at) {
-        printer_.writeText(label, at.label);
-        printer_.writeField(screen_texts::percentagePicture, hundred * Working{rate}, at.value);
-        printer_.endLine(at.lineEnd);
-    }
-
-    void enterValue(Single& field, TextView prompt, ProgramPosition at) {
-        faults_.storeSingle(field, console_.readNumber(prompt));
-        faults_.checkStatement(at);
-    }
-
-    void toFraction(Single& rate, ProgramPosition at) {
-        faults_.storeSingle(rate, Working{rate} / hundred);
-        faults_.checkStatement(at);
+    void enterValue(EnteredValue value, TextView prompt) {
+        storeEnteredValue(inputs_, value, console_.readNumber(prompt), faults_);
     }
 
     Console& console_;

@@ -106,11 +106,17 @@ if [ ! -x "$host" ]; then
   echo "== host build for the comparison" >&2
   env -u PKG_CONFIG_LIBDIR cmake -S "$here" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPAYBACK_TESTS=OFF >/dev/null
-  env -u PKG_CONFIG_LIBDIR cmake --build "$build/host" -j"$jobs" --target payback
+  env -u PKG_CONFIG_LIBDIR cmake --build "$build/host" -j"$jobs" --target payback payback-lote
   host="$build/host/platform/payback"
 fi
+host_lote="$(dirname "$(dirname "$host")")/lote/payback-lote"
 echo "== this machine and Windows on the same sessions" >&2
 "$here/scripts/compare-paths.sh" "$host" "$runner $exe"
+lote_exe="$build/tree/lote/payback-lote.exe"
+[ -f "$lote_exe" ] || { echo "payback-lote.exe was not built" >&2; exit 1; }
+[ -x "$host_lote" ] || env -u PKG_CONFIG_LIBDIR cmake --build "$(dirname "$(dirname "$host_lote")")" -j"$jobs" --target payback-lote
+echo "== payback-lote on this machine and on Windows on the same sheets" >&2
+"$here/scripts/compare-lote.sh" --buildings 300 "$host_lote" "$runner $lote_exe"
 # The zip a Windows user downloads: its programs must run as built.
 "$here/scripts/windows-zip.sh" "$build/tree"
 unpacked="$build/zip-check"

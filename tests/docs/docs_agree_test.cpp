@@ -2,7 +2,8 @@
 // systems, the manual pages, the README and the Windows zip's LEEME.txt,
 // says the same: the options, the settings, the exit statuses and the
 // recipes. payback-pdf's --help and manual page agree on its options and
-// exit statuses.
+// exit statuses, and so do payback-lote's, which also give its recipe with
+// payback-pdf.
 
 #include "documents.h"
 #include "platform/usage_text.h"
@@ -335,6 +336,31 @@ TEST(Documentation, PaybackPdfHelpAndManualPageAgreeOnExitStatuses) {
     EXPECT_EQ(numbersAtLineStarts(section(manual, "ESTADO DE SALIDA", std::regex("^\\S")),
                                   std::regex("^       ([0-9]+) ")),
               expected);
+}
+
+TEST(Documentation, PaybackLoteHelpManualPageAndReadmeAgree) {
+    const std::string help = commandOutput(std::string("'") + PAYBACK_LOTE_BINARY + "' --help");
+    const std::string manual = renderedManualPage(SOURCE_DIR "/doc/payback-lote.1");
+    const std::string readme = readFile(SOURCE_DIR "/README.md");
+    const std::set<int> expected{0, 1, 2};
+    EXPECT_EQ(numbersAtLineStarts(section(help, "Estado de salida:", std::regex("^\\S")),
+                                  std::regex("^  ([0-9]+) ")),
+              expected);
+    EXPECT_EQ(numbersAtLineStarts(section(manual, "ESTADO DE SALIDA", std::regex("^\\S")),
+                                  std::regex("^       ([0-9]+) ")),
+              expected);
+    const std::string recipe(printing_recipes::loteReportsAsPdf);
+    for (const std::string* text : {&help, &manual, &readme}) {
+        EXPECT_NE(text->find(recipe), std::string::npos) << *text;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t columns = 0;
+        for (const char c : line) {
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }
+        EXPECT_LE(columns, 80U) << line;
+    }
 }
 
 }  // namespace

@@ -17,4 +17,8 @@ inline constexpr std::string_view readingTheSpoolFile = "iconv -f CP437 -t UTF-8
 // The spool file made a PDF.
 inline constexpr std::string_view spoolFileAsPdf = "payback-pdf informes.pdf < payback.prn";
 
+// payback-lote's reports of a whole sheet made one PDF.
+inline constexpr std::string_view loteReportsAsPdf =
+    "payback-lote --informes edificios.csv | payback-pdf informes.pdf";
+
 }  // namespace printing_recipes

@@ -99,8 +99,9 @@ const std::map<std::string, Example>& examples() {
           [](const Outcome& o) {
               EXPECT_EQ(o.status, 0) << o.errors;
               for (const char* installed :
-                   {".local/bin/payback", ".local/bin/payback-pdf", ".local/share/man/man1/payback.1",
-                    ".local/share/man/man1/payback-pdf.1"}) {
+                   {".local/bin/payback", ".local/bin/payback-pdf", ".local/bin/payback-lote",
+                    ".local/share/man/man1/payback.1", ".local/share/man/man1/payback-pdf.1",
+                    ".local/share/man/man1/payback-lote.1"}) {
                   EXPECT_TRUE(fs::exists(o.home / installed)) << installed;
               }
               // payback --version answered from PATH.
@@ -191,6 +192,34 @@ const std::map<std::string, Example>& examples() {
               // After the report that the CUPS example sent it, lp was given the PDF.
               EXPECT_EQ(occurrences(o.toLp, "%PDF-"), 1U);
               EXPECT_NE(o.toLp.find("%%EOF"), std::string::npos);
+          },
+          ""}},
+        {"lote-sheet",
+         {"",
+          [](const Outcome& o) {
+              EXPECT_EQ(o.status, 0) << o.errors;
+              EXPECT_TRUE(fs::exists(o.work / "edificios.csv"));
+          },
+          ""}},
+        {"lote-run",
+         {"",
+          [](const Outcome& o) {
+              EXPECT_EQ(o.status, 0) << o.errors;
+              // The README shows what the sheet gives, line for line.
+              EXPECT_NE(readmeUserPart().find(fileBytes(o.work / "resultados.csv")), std::string::npos)
+                  << fileBytes(o.work / "resultados.csv");
+              EXPECT_NE(fileBytes(o.work / "resultados.csv").find("Escuela 4;11;"), std::string::npos);
+          },
+          ""}},
+        {"lote-pdf",
+         {"",
+          [](const Outcome& o) {
+              EXPECT_EQ(o.status, 0) << o.errors;
+              // informes.pdf is there from the spool example: this PDF takes a new name and says it.
+              std::smatch written;
+              ASSERT_TRUE(std::regex_search(o.errors, written, std::regex("escrito (informes-[0-9]+\\.pdf) ")))
+                  << o.errors;
+              EXPECT_TRUE(startsWithPdf(o.work / written[1].str()));
           },
           ""}},
         {"batch-screen",
