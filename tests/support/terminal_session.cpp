@@ -289,6 +289,8 @@ void TerminalSession::signalForeground(int signalNumber) {
     if (kill(-group, signalNumber) != 0) throwSystemError("kill");
 }
 
+pid_t TerminalSession::foregroundGroup() const { return master_ >= 0 ? tcgetpgrp(master_) : -1; }
+
 void TerminalSession::resize(int rows, int cols) {
     if (master_ < 0) throw std::logic_error("the terminal is not open");
     winsize size{};

@@ -112,6 +112,8 @@ public:
     // Sends a signal to the terminal's foreground process group, as the
     // terminal's own signal keys do.
     void signalForeground(int signalNumber);
+    // The terminal's foreground process group, -1 when it cannot be told.
+    pid_t foregroundGroup() const;
     // A new window size: the kernel sends SIGWINCH to the program.
     void resize(int rows, int cols);
     // Closes the terminal's master side, as a terminal window closed by the user.
