@@ -17,6 +17,7 @@
 #include "terminal/syscall_census.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <string>
@@ -193,6 +194,10 @@ void reportStartUp(const std::string& binary) {
 void reportUpdateCensus(const std::string& binary) {
     static constexpr const char* terms[] = {"xterm-256color", "xterm", "screen-256color", "linux", "vt220"};
     std::printf("\nUpdate census at 80x25: system calls, writes to the terminal and their bytes, strace attached for each update\n");
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        std::printf("  strace not found: no census\n");
+        return;
+    }
     for (const char* term : terms) {
         std::printf("  TERM=%s\n", term);
         std::printf("    %-28s %9s %7s %7s %13s %13s\n", "update", "syscalls", "writes", "bytes", "full repaint",
