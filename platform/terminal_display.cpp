@@ -245,8 +245,11 @@ void TerminalDisplay::keepMainScreen() {
     if (!switchBack.empty()) {
         appendCapability(switchBack, clear_screen);
         output_.add(switchBack);
-        // The terminal cleared its own screen in its own colours.
-        clearok(curscr, pairZeroInUse_ ? TRUE : FALSE);
+        // The terminal cleared its own screen in its own colours, not in
+        // those of pair 0 when they are the dialogue's.
+        if (pairZeroInUse_) {
+            clearok(curscr, TRUE);
+        }
     }
     // ncurses works from its own copy of the terminal's description, which
     // tigetstr gives; emptying the two strings there keeps every later path

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ void setNonBlocking(int fd, bool on) {
 }  // namespace
 
 TerminalOutput::TerminalOutput(int terminal, int wakeFd, std::function<bool()> breakRequested)
-    : terminal_(terminal), wakeFd_(wakeFd), breakRequested_(std::move(breakRequested)) {
+    : wakeFd_(wakeFd), breakRequested_(std::move(breakRequested)) {
     // A description of the terminal of the program's own, so that writing it
     // without blocking leaves the standard descriptors (shared with the
     // shell and other programs) as they were.
@@ -167,6 +168,13 @@ void TerminalOutput::writeAll() {
 bool TerminalOutput::waitForRoom() {
     if (breakRequested_()) {
         return false;
+    }
+    if (out_ >= FD_SETSIZE || wakeFd_ >= FD_SETSIZE) {
+        // Beyond what select can watch: wait for room alone, a little at a
+        // time, looking at the break between.
+        pollfd room{out_, POLLOUT, 0};
+        poll(&room, 1, 10);
+        return !breakRequested_();
     }
     fd_set writable;
     fd_set readable;

@@ -53,7 +53,6 @@ private:
     bool waitForRoom();
     void writeAll();
 
-    int terminal_;
     int wakeFd_;
     std::function<bool()> breakRequested_;
     int out_ = -1;           // the terminal, opened anew without blocking; or terminal_
