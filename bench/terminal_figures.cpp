@@ -1,9 +1,11 @@
 // The real program in an 80x25 pseudo-terminal read by libvterm: the bytes
 // it writes for a scripted session beside a naive full repaint and the least
 // a cell renderer must send, the time a typed key takes to be echoed beside
-// cat's, the start-up time and the peak resident memory.
+// cat's, the start-up time and the peak resident memory; then, for several
+// terminal types, a census of what each kind of screen update costs.
 //
 //   terminal_figures [PAYBACK_BINARY]
+//   terminal_figures --census [PAYBACK_BINARY]     the census alone
 
 #include "terminal/key_echo.h"
 #include "terminal/output_census.h"
@@ -12,8 +14,10 @@
 #include "terminal/scripted_session.h"
 #include "terminal/start_up.h"
 #include "terminal/statistics.h"
+#include "terminal/syscall_census.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <string>
@@ -184,9 +188,45 @@ void reportStartUp(const std::string& binary) {
                 verdict(payback.median < startUpGoalMs));
 }
 
+// Counts, not times: strace attached to the program for one update at a
+// time. The goals: one write per update, at most 2 bytes for an echoed digit
+// where the dialogue's colours are colours alone (16 or more).
+void reportUpdateCensus(const std::string& binary) {
+    static constexpr const char* terms[] = {"xterm-256color", "xterm", "screen-256color", "linux", "vt220"};
+    std::printf("\nUpdate census at 80x25: system calls, writes to the terminal and their bytes, strace attached for each update\n");
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        std::printf("  strace not found: no census\n");
+        return;
+    }
+    for (const char* term : terms) {
+        std::printf("  TERM=%s\n", term);
+        std::printf("    %-28s %9s %7s %7s %13s %13s\n", "update", "syscalls", "writes", "bytes", "full repaint",
+                    "changed cells");
+        for (const bench::UpdateCensus& census : bench::takeUpdateCensus(binary, term)) {
+            if (!census.measured) {
+                std::printf("    %-28s not brought about\n", census.name.c_str());
+                continue;
+            }
+            std::printf("    %-28s %9zu %7zu %7zu %13zu %13zu\n", census.name.c_str(), census.syscalls, census.writes,
+                        census.bytes, census.fullRepaint, census.changedCells);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--census") {
+        const std::string binary = argc > 2 ? argv[2] : PAYBACK_BINARY;
+        try {
+            std::printf("payback: %s\n", binary.c_str());
+            reportUpdateCensus(binary);
+            return 0;
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "terminal_figures: %s\n", failure.what());
+            return 1;
+        }
+    }
     const std::string binary = argc > 1 ? argv[1] : PAYBACK_BINARY;
     try {
         std::printf("payback: %s\n\n", binary.c_str());
@@ -195,6 +235,7 @@ int main(int argc, char** argv) {
         const bool consistent = reportOutput(binary);
         reportEcho(binary);
         reportStartUp(binary);
+        reportUpdateCensus(binary);
         return consistent ? 0 : 2;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "terminal_figures: %s\n", failure.what());

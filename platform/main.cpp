@@ -157,6 +157,15 @@ struct Devices {
           faults(console) {
         if (auto* terminal = dynamic_cast<TerminalDisplay*>(display.get())) {
             keyboard.setWakeHandler([terminal, typing = &keyboard] {
+                if (signals::takeStopRequest()) {
+                    // Stopped and continued, or not stopped at all where
+                    // nothing could continue it: the program's terminal again.
+                    terminal->giveBackForStop();
+                    signals::stopNow();
+                    signals::takeContinueNotice();
+                    typing->resumeModes();
+                    terminal->resumeAfterStop();
+                }
                 if (signals::takeContinueNotice()) {
                     typing->resumeModes();
                     terminal->resumeAfterStop();
@@ -181,7 +190,8 @@ struct Devices {
 
     static std::unique_ptr<Display> makeDisplay(const std::optional<termios>& screenModes) {
         if (screenModes) {
-            return std::make_unique<TerminalDisplay>(stdout, stdin, *screenModes);
+            return std::make_unique<TerminalDisplay>(stdout, stdin, *screenModes, signals::wakeDescriptor(),
+                                                     [] { return breakFlag.requested(); });
         }
         return std::make_unique<BatchDisplay>(stdout);
     }

@@ -15,6 +15,7 @@ namespace {
 BreakFlag* breakFlag = nullptr;
 volatile std::sig_atomic_t resizeRequested = 0;
 volatile std::sig_atomic_t continueNoticed = 0;
+volatile std::sig_atomic_t stopRequested = 0;
 int wakePipe[2] = {-1, -1};
 
 struct SavedTerminal {
@@ -46,6 +47,11 @@ extern "C" void onBreakSignal(int) {
 
 extern "C" void onResizeSignal(int) {
     resizeRequested = 1;
+    wake();
+}
+
+extern "C" void onStopSignal(int) {
+    stopRequested = 1;
     wake();
 }
 
@@ -157,6 +163,9 @@ void setUp(BreakFlag& flag) {
     }
     setHandler(SIGWINCH, onResizeSignal, SA_RESTART);
     setHandler(SIGCONT, onContinueSignal, SA_RESTART);
+    // The program stops itself, once it has given the terminal back; with a
+    // handler of its own in place, ncurses leaves SIGTSTP alone.
+    setHandlerUnlessIgnored(SIGTSTP, onStopSignal, SA_RESTART);
     setHandler(SIGPIPE, SIG_IGN, 0);
     setHandler(SIGXFSZ, SIG_IGN, 0);
     setHandler(SIGCHLD, SIG_DFL, 0);
@@ -184,6 +193,50 @@ void holdForEnd() {
 }
 
 int wakeDescriptor() { return wakePipe[0]; }
+
+void wakeAgain() {
+    if (wakePipe[1] >= 0) {
+        wake();
+    }
+}
+
+sigset_t maskAdmittingBreaks() {
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    for (int signalNumber : breakSignals) {
+        sigdelset(&mask, signalNumber);
+    }
+    return mask;
+}
+
+bool takeStopRequest() {
+    if (stopRequested == 0) {
+        return false;
+    }
+    stopRequested = 0;
+    return true;
+}
+
+bool stopNow() {
+    struct sigaction own;
+    std::memset(&own, 0, sizeof own);
+    sigaction(SIGTSTP, nullptr, &own);
+    continueNoticed = 0;
+    setHandler(SIGTSTP, SIG_DFL, 0);
+    sigset_t justStop;
+    sigemptyset(&justStop);
+    sigaddset(&justStop, SIGTSTP);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &justStop, &before);
+    // Delivered before raise returns: the program stops here, or the system
+    // discards the stop where no shell could continue it.
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &own, nullptr);
+    stopRequested = 0;
+    return continueNoticed != 0;
+}
 
 bool takeResizeRequest() {
     if (resizeRequested == 0) {

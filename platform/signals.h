@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <termios.h>
 
 class BreakFlag;
@@ -33,12 +34,25 @@ void holdForEnd();
 
 // The end of the pipe to wait on: readable once a signal has come.
 int wakeDescriptor();
+// Makes the pipe readable again, for a wait that emptied it without doing
+// what the signal asked for.
+void wakeAgain();
+// The signal mask of now with the break signals let through, for a wait
+// that must hear them even while they are held back.
+sigset_t maskAdmittingBreaks();
 
 // Whether the terminal was resized since the last call.
 bool takeResizeRequest();
 // Whether the program was continued (SIGCONT) since the last call, after a
 // stop in which the shell had the terminal.
 bool takeContinueNotice();
+// Whether a stop (SIGTSTP) was asked for since the last call. The program
+// gives the terminal back, then stops with stopNow().
+bool takeStopRequest();
+// Stops the program as SIGTSTP does by default: true when it was stopped
+// and has been continued, false when no stop could happen (a process group
+// without job control, where the system discards the stop).
+bool stopNow();
 
 // The modes of a terminal as found at start, given back if the program dies
 // of a signal. Up to two terminals (the keyboard's and the screen's).

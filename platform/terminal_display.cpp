@@ -43,17 +43,6 @@ void appendCapability(std::string& text, const char* capability) {
     collected = nullptr;
 }
 
-void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written <= 0) {
-            return;  // A terminal that is gone takes nothing more.
-        }
-        done += static_cast<std::size_t>(written);
-    }
-}
-
 }  // namespace
 
 std::optional<TerminalSize> terminalSize(int fd) {
@@ -94,8 +83,9 @@ void requireCursorAddressing(int fd) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const termios& foundModes)
-    : output_(output), fd_(fileno(output)), foundModes_(foundModes) {
+TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const termios& foundModes, int wakeFd,
+                                 std::function<bool()> breakRequested)
+    : fd_(fileno(output)), output_(fd_, wakeFd, std::move(breakRequested)), foundModes_(foundModes) {
     // The size comes from the terminal, never from LINES and COLUMNS, which
     // may be stale or exported by a script for another window.
     use_env(FALSE);
@@ -104,19 +94,17 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
     signals::rememberTerminalModes(fd_, foundModes_);
     termios modesBefore;
     const bool haveModesBefore = tcgetattr(fd_, &modesBefore) == 0;
-    screen_ = newterm(nullptr, output_, input);
+    screen_ = output_.stream() != nullptr ? newterm(nullptr, output_.stream(), input) : nullptr;
     if (screen_ == nullptr) {
         const char* type = std::getenv("TERM");
         throw TerminalUnavailable(std::string("no se puede usar la terminal (TERM=") +
                                   (type != nullptr ? type : "") + ")");
     }
-    signals::setScreenDescriptor(fd_);
 
     // ncurses took the modes it found as the ones to give back; those may
     // already be the keyboard's. Make them the terminal's own, and the
-    // keyboard's with ncurses' output settings the program's, which ncurses
-    // also returns to after a suspension. (newterm also turns the signal
-    // keys on again, which the keyboard wants off.)
+    // keyboard's with ncurses' output settings the program's. (newterm also
+    // turns the signal keys on again, which the keyboard wants off.)
     termios programModes;
     if (tcgetattr(fd_, &programModes) == 0) {
         if (haveModesBefore) {
@@ -124,11 +112,16 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
             programModes = modesBefore;
             programModes.c_oflag = outputSettings;
         }
-        tcsetattr(fd_, TCSANOW, &foundModes_);
-        def_shell_mode();
         tcsetattr(fd_, TCSANOW, &programModes);
-        def_prog_mode();
+        programModes_ = programModes;
+        haveProgramModes_ = true;
     }
+    // From here on ncurses writes into the output's pipe, and every change of
+    // the terminal's modes is the display's own: ncurses' descriptor is no
+    // longer the terminal, so its own mode changes (at endwin, after a
+    // suspension) come to nothing.
+    output_.capture();
+    signals::setScreenDescriptor(output_.descriptor());
 
     // The keyboard reads the input itself: ncurses must neither read it nor
     // cut a screen update short because keys are waiting.
@@ -145,6 +138,7 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
     } else {
         keepMainScreen();
     }
+    choosePairZero();
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -152,10 +146,13 @@ TerminalDisplay::~TerminalDisplay() {
         return;
     }
     if (!finished_) {
+        usePairZero(false);
         endwin();
+        output_.send();
         tcsetattr(fd_, TCSANOW, &foundModes_);
         signals::setScreenDescriptor(-1);
     }
+    output_.discard();
     delscreen(screen_);
 }
 
@@ -166,6 +163,17 @@ void TerminalDisplay::setUpColours() {
     colour_plan::ColourPlan plan = colour_plan::planColours(0, 0);
     if (colourWanted && has_colors() && start_color() != ERR) {
         plan = colour_plan::planColours(COLORS, COLOR_PAIRS);
+    }
+    if (plan.palette == colour_plan::Palette::sixteenColours) {
+        // The dialogue's colours, bright white on blue, are colours alone.
+        const colour_plan::CellStyle& main = plan.styles[0x1F];
+        for (const colour_plan::PairDefinition& definition : plan.pairs) {
+            if (definition.pair == main.pair && !main.bold && !main.reverse && !main.blink) {
+                mainPair_ = definition.pair;
+                mainForeground_ = definition.foreground;
+                mainBackground_ = definition.background;
+            }
+        }
     }
     if (plan.palette != colour_plan::Palette::monochrome) {
         // Telling ncurses that the default colours exist keeps endwin from
@@ -188,6 +196,37 @@ void TerminalDisplay::setUpColours() {
     }
 }
 
+void TerminalDisplay::choosePairZero() {
+    // Only where the picture covers the whole window: ncurses clears with
+    // pair 0, which would paint the rest of a larger window, and the notice's
+    // window, in the dialogue's blue.
+    usePairZero(mainPair_ != 0 && size_.lines == neededLines && size_.columns == neededColumns);
+}
+
+// ncurses ends every update in the colours of pair 0 and starts the next from
+// there. With the dialogue's main colours as pair 0, an update that changes
+// only cells in them (an echoed key) needs no colour change at all.
+void TerminalDisplay::usePairZero(bool wanted) {
+    if (wanted == pairZeroInUse_) {
+        return;
+    }
+    assume_default_colors(wanted ? mainForeground_ : -1, wanted ? mainBackground_ : -1);
+    pairZeroInUse_ = wanted;
+    // ncurses believes the terminal is in pair 0's colours, whose meaning
+    // has just changed: make it so, and draw everything anew in them.
+    std::string colours;
+    appendCapability(colours, exit_attribute_mode);
+    if (wanted) {
+        appendCapability(colours, tiparm(set_a_foreground, mainForeground_));
+        appendCapability(colours, tiparm(set_a_background, mainBackground_));
+    } else {
+        appendCapability(colours, orig_pair);
+    }
+    output_.add(colours);
+    clearok(curscr, TRUE);
+    drawnValid_ = false;
+}
+
 void TerminalDisplay::keepMainScreen() {
     mainScreenPending_ = false;
     // ncurses has switched to the alternate screen, which the terminal would
@@ -199,8 +238,12 @@ void TerminalDisplay::keepMainScreen() {
     appendCapability(switchBack, exit_ca_mode);
     if (!switchBack.empty()) {
         appendCapability(switchBack, clear_screen);
-        std::fflush(output_);
-        writeAll(fd_, switchBack);
+        output_.add(switchBack);
+        // The terminal cleared its own screen in its own colours, not in
+        // those of pair 0 when they are the dialogue's.
+        if (pairZeroInUse_) {
+            clearok(curscr, TRUE);
+        }
     }
     // ncurses works from its own copy of the terminal's description, which
     // tigetstr gives; emptying the two strings there keeps every later path
@@ -211,6 +254,10 @@ void TerminalDisplay::keepMainScreen() {
             capability[0] = '\0';
         }
     }
+    // ncurses flushes its output after every cursor move until it has once
+    // been ended and resumed; once resumed, it writes each update at its end.
+    endwin();
+    doupdate();
 }
 
 void TerminalDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
@@ -235,6 +282,17 @@ void TerminalDisplay::followResize() {
     }
 }
 
+void TerminalDisplay::giveBackForStop() {
+    if (finished_) {
+        return;
+    }
+    usePairZero(false);
+    output_.add(leavingBytes(false));
+    output_.send();
+    tcsetattr(fd_, TCSANOW, &foundModes_);
+    drawnValid_ = false;
+}
+
 void TerminalDisplay::resumeAfterStop() {
     if (finished_) {
         return;
@@ -242,13 +300,14 @@ void TerminalDisplay::resumeAfterStop() {
     // The shell has set its own modes and written its lines over the
     // picture: the program's modes again, and the whole picture anew, in the
     // size the window has now.
-    reset_prog_mode();
+    if (haveProgramModes_) {
+        tcsetattr(fd_, TCSANOW, &programModes_);
+    }
     adoptTerminalSize();
     // ncurses believes the cursor is still as it left it.
     std::string cursorMode;
     appendCapability(cursorMode, cursorShown_ ? cursor_normal : cursor_invisible);
-    std::fflush(output_);
-    writeAll(fd_, cursorMode);
+    output_.add(cursorMode);
     paint();
 }
 
@@ -277,6 +336,7 @@ void TerminalDisplay::adoptTerminalSize() {
         resizeterm(size_.lines, size_.columns);
     }
     tooSmall_ = !::fitsPicture(size_);
+    choosePairZero();
     // The terminal may have moved or dropped what it showed: draw it all anew.
     clearok(curscr, TRUE);
     drawnValid_ = false;
@@ -314,6 +374,7 @@ void TerminalDisplay::paint() {
     }
     wnoutrefresh(stdscr);
     doupdate();
+    output_.send();
 }
 
 void TerminalDisplay::showNotice() {
@@ -329,15 +390,17 @@ void TerminalDisplay::paintNotice() {
     setCursorVisible(false);
     wnoutrefresh(stdscr);
     doupdate();
+    output_.send();
     drawnValid_ = false;
 }
 
 void TerminalDisplay::putCell(int line, int column, const Cell& cell) {
     const CellStyle& style = styles_[cell.attribute];
+    const short pair = pairZeroInUse_ && style.pair == mainPair_ ? short{0} : style.pair;
     if (unicode_) {
         const wchar_t text[2] = {static_cast<wchar_t>(unicodeGlyph(cell.character)), L'\0'};
         cchar_t wide;
-        setcchar(&wide, text, static_cast<attr_t>(style.attributes), style.pair, nullptr);
+        setcchar(&wide, text, static_cast<attr_t>(style.attributes), pair, nullptr);
         mvwadd_wch(stdscr, line - 1, column - 1, &wide);
         return;
     }
@@ -346,7 +409,7 @@ void TerminalDisplay::putCell(int line, int column, const Cell& cell) {
                                  ? NCURSES_ACS(glyph.lineDrawing)
                                  : static_cast<chtype>(static_cast<unsigned char>(glyph.ascii));
     mvwaddch(stdscr, line - 1, column - 1,
-             character | static_cast<chtype>(style.attributes) | COLOR_PAIR(style.pair));
+             character | static_cast<chtype>(style.attributes) | COLOR_PAIR(pair));
 }
 
 void TerminalDisplay::setCursorVisible(bool visible) {
@@ -357,14 +420,25 @@ void TerminalDisplay::setCursorVisible(bool visible) {
 }
 
 void TerminalDisplay::giveBackTerminal() {
+    // The terminal's own colours before endwin, which leaves the terminal in
+    // those of pair 0.
+    usePairZero(false);
     endwin();
+    output_.add(leavingBytes(true));
+    output_.send();
+    tcsetattr(fd_, TCSANOW, &foundModes_);
+    signals::setScreenDescriptor(-1);
+    finished_ = true;
+}
+
+std::string TerminalDisplay::leavingBytes(bool scrollWhereFull) const {
     // The picture stays. What the shell writes next starts at column 1 of a
     // fresh line below it: the line under the picture's last line, or, when
     // the picture fills the window, the bottom line after a scroll by one.
     const int windowLines = std::max(1, size_.lines);
     const int lastLine = std::min(ScreenBuffer::lines, windowLines);
-    const bool scroll = lastLine == windowLines;
-    const int freshLine = scroll ? lastLine : lastLine + 1;
+    const bool scroll = scrollWhereFull && lastLine == windowLines;
+    const int freshLine = lastLine == windowLines ? lastLine : lastLine + 1;
     std::string reset;
     appendCapability(reset, orig_pair);
     appendCapability(reset, exit_attribute_mode);
@@ -382,9 +456,5 @@ void TerminalDisplay::giveBackTerminal() {
         }
     }
     appendCapability(reset, cursor_normal);
-    std::fflush(output_);
-    writeAll(fd_, reset);
-    tcsetattr(fd_, TCSANOW, &foundModes_);
-    signals::setScreenDescriptor(-1);
-    finished_ = true;
+    return reset;
 }

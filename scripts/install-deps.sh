@@ -13,7 +13,7 @@ runtime=(cmake make g++ pkg-config libncurses-dev libmpfr-dev libcairo2-dev libf
          fonts-dejavu-core)
 # The tests, the fuzzers and the benchmarks.
 testing=(libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-         poppler-utils mandoc)
+         poppler-utils mandoc strace)
 # The Debian package.
 packaging=(dpkg-dev debhelper fakeroot lintian)
 

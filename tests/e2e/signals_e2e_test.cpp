@@ -181,6 +181,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, BreakSignalTest,
                              return std::string(caseInfo.param.name);
                          });
 
+// A terminal that stops taking output (a frozen window, a stalled
+// connection) with the program's screen updates piling up in it: a break
+// signal still ends the program at once, the rest of its output given up,
+// and the terminal gets its modes back without waiting for the output.
+class StalledTerminalTest : public testing::TestWithParam<BreakSignal> {};
+
+TEST_P(StalledTerminalTest, ABreakSignalEndsTheProgramAndGivesTheModesBack) {
+    TerminalSession session;
+    session.start();
+    ASSERT_TRUE(atFirstPrompt(session));
+    // Nothing is read from here on. Each new size is a whole picture drawn
+    // anew; far more of them than the terminal holds unread.
+    for (int i = 0; i < 300 && session.running(); ++i) {
+        session.resize(i % 2 == 0 ? 30 : 25, i % 2 == 0 ? 100 : 80);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(session.running()) << session.describeEnd();
+    session.sendSignal(GetParam().number);
+    EXPECT_EQ(session.waitExitUnread(5s), 0) << session.describeEnd();
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminalTest,
+                         testing::Values(BreakSignal{"SIGINT", SIGINT, ""}, BreakSignal{"SIGTERM", SIGTERM, ""},
+                                         BreakSignal{"SIGHUP", SIGHUP, ""}),
+                         [](const testing::TestParamInfo<BreakSignal>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
 // Keys and signals that keep coming while the program ends after its last
 // question, at a different moment of the end in every session. Once the
 // program has given the terminal its modes back, Ctrl+Z is the terminal's

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue_screens.h"
@@ -165,6 +166,80 @@ TEST(StopAndContinue, TheModesAreSetAgainAndThePictureRedrawn) {
     session.sendKeys("5\r");
     EXPECT_TRUE(waitForScreen(session, entryScreen({"1000", "5"}), {firstPromptLine + 2, typingColumn, true},
                               "the next prompt"));
+    session.sendKeys("\x1c");
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+    EXPECT_TRUE(terminalGivenBack(session));
+}
+
+std::size_t occurrences(std::string_view text, std::string_view piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+const Screen typedAtTheSecondPrompt(const std::string& typed) {
+    Screen screen = entryScreen({"1000"});
+    screen[firstPromptLine] += typed;
+    return screen;
+}
+
+// A stop asked for by the suspend signal (SIGTSTP, sent to the foreground
+// job as a shell's Ctrl+Z would) under a shell with job control: the
+// program gives the terminal back in its own modes with a visible cursor,
+// stops, and when the shell continues it, takes its modes again and draws
+// the picture once, with the keys typed ahead of it kept.
+TEST(StopAndContinue, UnderJobControlTheProgramStopsAndComesBackWithItsKeys) {
+    TerminalSession session;
+    session.start(throughTheShell("set -m; \"$PAYBACK\"; echo Detenido; read answer; fg; echo Fin"));
+    ASSERT_TRUE(typeAtPrompt(session, 0, "1000"));
+    session.sendKeys("12");
+    ASSERT_TRUE(waitForScreen(session, typedAtTheSecondPrompt("12"), {firstPromptLine + 1, typingColumn + 2, true},
+                              "12 typed"));
+    const termios programModes = session.modesNow();
+
+    session.signalForeground(SIGTSTP);
+    ASSERT_TRUE(session.waitFor([&] { return session.screenText().find("Detenido") != std::string::npos; },
+                                "the shell's line after the stop"));
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+    EXPECT_TRUE(session.cursor().visible);
+    const std::size_t beforeContinue = session.output().size();
+    // The line ends the shell's read, which continues the program; the two
+    // digits wait for the program, typed ahead.
+    session.sendKeys("\n34");
+    ASSERT_TRUE(waitForScreen(session, typedAtTheSecondPrompt("1234"), {firstPromptLine + 1, typingColumn + 4, true},
+                              "the picture with the digits typed ahead"));
+    session.readOutputFor(100ms);
+    EXPECT_TRUE(sameModes(programModes, session.modesNow()));
+    EXPECT_EQ(occurrences(std::string_view(session.output()).substr(beforeContinue), "\x1b[2J"), 1u)
+        << "the picture is drawn once";
+
+    session.sendKeys("\r");
+    ASSERT_TRUE(waitForScreen(session, entryScreen({"1000", "1234"}), {firstPromptLine + 2, typingColumn, true},
+                              "the next prompt"));
+    session.sendKeys("\x1c");
+    ASSERT_TRUE(session.waitFor([&] { return session.screenText().find("Fin") != std::string::npos; },
+                                "the shell's line after the end"));
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
+}
+
+// Without job control (the program leads its terminal's session, as under a
+// login or a window of its own), the system discards a stop that nothing
+// could continue: the program keeps its modes and its picture and goes on.
+TEST(StopAndContinue, WithoutJobControlTheStopIsDiscardedAndTheProgramGoesOn) {
+    TerminalSession session;
+    session.start();
+    ASSERT_TRUE(typeAtPrompt(session, 0, "1000"));
+    session.sendKeys("12");
+    ASSERT_TRUE(waitForScreen(session, typedAtTheSecondPrompt("12"), {firstPromptLine + 1, typingColumn + 2, true},
+                              "12 typed"));
+    const termios programModes = session.modesNow();
+    session.sendSignal(SIGTSTP);
+    session.sendKeys("3");
+    ASSERT_TRUE(waitForScreen(session, typedAtTheSecondPrompt("123"), {firstPromptLine + 1, typingColumn + 3, true},
+                              "the next digit typed"));
+    EXPECT_FALSE(session.stopped());
+    EXPECT_TRUE(sameModes(programModes, session.modesNow()));
     session.sendKeys("\x1c");
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     EXPECT_TRUE(terminalGivenBack(session));

@@ -282,6 +282,15 @@ void TerminalSession::sendSignal(int signalNumber) {
     if (kill(child_, signalNumber) != 0) throwSystemError("kill");
 }
 
+void TerminalSession::signalForeground(int signalNumber) {
+    if (master_ < 0) throw std::logic_error("the terminal is not open");
+    const pid_t group = tcgetpgrp(master_);
+    if (group <= 0) throwSystemError("tcgetpgrp");
+    if (kill(-group, signalNumber) != 0) throwSystemError("kill");
+}
+
+pid_t TerminalSession::foregroundGroup() const { return master_ >= 0 ? tcgetpgrp(master_) : -1; }
+
 void TerminalSession::resize(int rows, int cols) {
     if (master_ < 0) throw std::logic_error("the terminal is not open");
     winsize size{};
@@ -374,6 +383,22 @@ int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
         pump(remainingUntil(deadline));
     }
     drain();
+    return exitStatus_;
+}
+
+int TerminalSession::waitExitUnread(std::chrono::milliseconds timeout) {
+    if (child_ <= 0) throw std::logic_error("no program was started");
+    const auto deadline = Clock::now() + timeout;
+    while (!reap(false)) {
+        if (Clock::now() >= deadline) {
+            kill(child_, SIGKILL);
+            reap(true);
+            exitStatus_ = -1;
+            return exitStatus_;
+        }
+        pollfd ended{childEnd_, POLLIN, 0};
+        poll(&ended, childEnd_ >= 0 ? 1 : 0, static_cast<int>(remainingUntil(deadline).count()));
+    }
     return exitStatus_;
 }
 

@@ -109,6 +109,11 @@ public:
     // Input: bytes as the terminal sends them for typed keys.
     void sendKeys(std::string_view bytes);
     void sendSignal(int signalNumber);
+    // Sends a signal to the terminal's foreground process group, as the
+    // terminal's own signal keys do.
+    void signalForeground(int signalNumber);
+    // The terminal's foreground process group, -1 when it cannot be told.
+    pid_t foregroundGroup() const;
     // A new window size: the kernel sends SIGWINCH to the program.
     void resize(int rows, int cols);
     // Closes the terminal's master side, as a terminal window closed by the user.
@@ -135,6 +140,9 @@ public:
     // 128 + the signal when a signal ended it, or -1 after the timeout, when
     // the program has been killed.
     int waitExit(std::chrono::milliseconds timeout = 10s);
+    // The same wait without reading the terminal, as a terminal that has
+    // stopped taking output: what the program writes stays unread.
+    int waitExitUnread(std::chrono::milliseconds timeout = 10s);
     // Reads the terminal for the given time, or until the program has ended
     // and its last output has been read.
     void readOutputFor(std::chrono::milliseconds duration);
