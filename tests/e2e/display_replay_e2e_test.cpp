@@ -14,6 +14,7 @@
 #include "dialogue_pictures.h"
 #include "fakes.h"
 #include "platform/cp437.h"
+#include "platform/size_notice.h"
 #include "platform/terminal_display.h"
 #include "terminal_session.h"
 #include "worked_example.h"
@@ -256,8 +257,7 @@ private:
         take();
         std::ostringstream faults;
         if (replay_.rows() < ScreenBuffer::lines || replay_.cols() < ScreenBuffer::columns) {
-            const std::string notice = "payback necesita 80x25; la terminal tiene " + std::to_string(replay_.cols()) +
-                                       "x" + std::to_string(replay_.rows()) + ". Ctrl+\\ para salir";
+            const std::string notice = sizeNotice(replay_.cols(), replay_.rows(), "Ctrl+\\");
             for (int column = 1; column <= replay_.cols(); ++column) {
                 const char32_t shown = replay_.glyph(1, column);
                 const char wanted = column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ';
