@@ -21,7 +21,7 @@ command -v debootstrap >/dev/null || { echo "fresh-debian-check: needs debootstr
 mirror="${PAYBACK_DEBIAN_MIRROR:-}"
 if [ -z "$mirror" ]; then
   mirror="$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-    sed -n -e 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) bookworm .*/\2/p' -e 's/^URIs: *\([^ ]*\/debian\)$/\1/p' | head -n 1)"
+    sed -n -e 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) bookworm .*/\2/p' -e 's/^URIs: *\([^ ]*\/debian\)$/\1/p' | head -n 1)" || true
 fi
 mirror="${mirror:-http://deb.debian.org/debian}"
 
