@@ -28,11 +28,16 @@ mirror="${mirror:-http://deb.debian.org/debian}"
 root="$(mktemp -d "${TMPDIR:-/tmp}/fresh-debian.XXXXXX")"
 cleanup() {
   for m in dev/pts dev proc sys; do umount -l "$root/$m" 2>/dev/null || true; done
-  rm -rf --one-file-system "$root"
+  rm -rf --one-file-system "$root" "$root.tar" "$root.log"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 started=$SECONDS
 stage() { echo "== fresh-debian: $* ($((SECONDS - started)) s)" >&2; }
+
+# The tree as a clean clone would have it, taken now: committed or not, but
+# no builds.
+tar -C "$here" --exclude=./build --exclude=./.git -cf "$root.tar" .
 
 stage "debootstrap minbase bookworm from $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
@@ -44,9 +49,9 @@ mount -t sysfs sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 
-# The tree as a clean clone would have it: committed or not, but no builds.
 mkdir -p "$root/src/payback"
-tar -C "$here" --exclude=./build --exclude=./.git -cf - . | tar -C "$root/src/payback" -xf -
+tar -C "$root/src/payback" -xf "$root.tar"
+rm -f "$root.tar"
 
 in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm-256color "$@"; }
 
