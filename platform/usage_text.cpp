@@ -4,7 +4,7 @@
 #include <utility>
 
 std::string helpText() {
-    return R"(Uso: payback [--help | --version]
+    return R"(Uso: payback [-h | --help | -V | --version]
 
 Calcula el tiempo de amortización de una instalación de ahorro de energía.
 Pide cinco valores: el costo de la instalación (U$S), la renta anual que el
@@ -81,6 +81,7 @@ Estado de salida:
       desconocido o sin cursor direccionable), se salió mientras se
       esperaba una ventana más grande, PAYBACK_PRINTER_TIMEOUT no vale, o
       no se pudo escribir la última pantalla, la ayuda o la versión
+  2   opción o argumento no válido en la línea de órdenes
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
   7   memoria insuficiente
@@ -89,6 +90,22 @@ Estado de salida:
   27  impresora: sin papel (disco lleno)
   57  impresora: error de entrada/salida
 )";
+}
+
+UsageRequest readArguments(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return {UsageRequest::Kind::help, {}};
+        }
+        if (argument == "--version" || argument == "-V") {
+            return {UsageRequest::Kind::version, {}};
+        }
+        const bool option = argument.size() > 1 && argument.front() == '-';
+        return {UsageRequest::Kind::refused, std::string("payback: ") +
+                                                 (option ? "opción no válida: " : "argumento no válido: ") +
+                                                 argument + " (payback --help dice cómo se usa)"};
+    }
+    return {};
 }
 
 std::string versionText() { return std::string("payback ") + PAYBACK_VERSION + "\n"; }

@@ -26,6 +26,8 @@ fi
 mirror="${mirror:-http://deb.debian.org/debian}"
 
 root="$(mktemp -d "${TMPDIR:-/tmp}/fresh-debian.XXXXXX")"
+# The root directory of a system: every user must reach its files.
+chmod 755 "$root"
 cleanup() {
   for m in dev/pts dev proc sys; do umount -l "$root/$m" 2>/dev/null || true; done
   rm -rf --one-file-system "$root" "$root.tar" "$root.log"

@@ -1,7 +1,7 @@
 #include "platform/windows/help_text.h"
 
 std::string windowsHelpText() {
-    return R"(Uso: payback [--help | --version]
+    return R"(Uso: payback [-h | --help | -V | --version]
 
 Calcula el tiempo de amortización de una instalación de ahorro de energía.
 Pide cinco valores: el costo de la instalación (U$S), la renta anual que el
@@ -63,6 +63,7 @@ Estado de salida:
   1   la consola no sirve, se salió mientras se esperaba una ventana más
       grande, PAYBACK_PRINTER_TIMEOUT no vale, o no se pudo escribir la
       última pantalla, la ayuda o la versión
+  2   opción o argumento no válido en la línea de órdenes
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
   7   memoria insuficiente

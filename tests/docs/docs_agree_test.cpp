@@ -145,7 +145,7 @@ TEST_P(Documentation, HelpManualPageAndReadmeAgree) {
     switch (c.what) {
     case Agreement::exitStatuses: {
         // Every status the program can end with, and no other, in each.
-        const std::set<int> expected{0, 1, 5, 6, 7, 14, 24, 27, 57};
+        const std::set<int> expected{0, 1, 2, 5, 6, 7, 14, 24, 27, 57};
         EXPECT_EQ(numbersAtLineStarts(docs.helpStatuses(), std::regex("^  ([0-9]+) ")), expected);
         EXPECT_EQ(numbersAtLineStarts(docs.manualStatuses(), std::regex("^       ([0-9]+) ")), expected);
         EXPECT_EQ(numbersAtLineStarts(docs.readmeStatuses(), std::regex("^\\| ([0-9]+) \\|")), expected);
