@@ -36,7 +36,10 @@ Teclas:
   Ctrl+\          interrumpe el programa; la lee el programa como una tecla,
                   así que no alcanza a quien lo llamó (un guion sigue). Las
                   señales INT, QUIT, TERM y HUP hacen lo mismo, salvo las que
-                  se ignoraban al comenzar, como HUP con nohup.
+                  se ignoraban al comenzar, como HUP con nohup. En una
+                  terminal, lo tecleado antes de Ctrl+\ se descarta, y lo
+                  tecleado tras la última respuesta lo lee el programa y se
+                  pierde con él.
   Las demás teclas no hacen nada.
 
 Números: con punto decimal, nunca con coma, y sin separador de miles; una
@@ -71,9 +74,10 @@ Para imprimir:
   payback.prn a PDF  payback-pdf informes.pdf < payback.prn
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
-de ella; si la salida estándar no es una terminal, al terminar se escribe
-allí la última pantalla como texto; si no se puede escribir, se dice por
-la salida de errores.
+de ella, en orden: el byte 1Ch (Ctrl+\) actúa donde está, después de las
+teclas anteriores, y CR seguido de LF es un solo Enter. Si la salida
+estándar no es una terminal, al terminar se escribe allí la última pantalla
+como texto; si no se puede escribir, se dice por la salida de errores.
 
 Estado de salida:
   0   fin normal o interrupción

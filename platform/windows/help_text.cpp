@@ -55,8 +55,9 @@ Sin consola: si la entrada o la salida estándar no es una consola, la
 pantalla no se dibuja y al terminar se escribe en la salida estándar la
 última pantalla como texto (UTF-8 fuera de una consola); si no se puede
 escribir, se dice por la salida de errores. Si la entrada estándar no es una
-consola, las teclas se leen de ella como bytes, y su fin interrumpe el
-programa.
+consola, las teclas se leen de ella como bytes, en orden: el byte 1Ch
+(Ctrl+\) actúa donde está, después de las teclas anteriores, CR seguido de
+LF es un solo Enter, y su fin interrumpe el programa.
 
 Estado de salida:
   0   fin normal o interrupción

@@ -214,12 +214,34 @@ TEST(BatchRun, APrintedReportGoesToTheDefaultFileAndTheRunEndsAtTheLastQuestion)
     EXPECT_EQ(folder.fileBytes(L"payback.prn").value_or("(none)"), report);
 }
 
-TEST(BatchRun, TheBreakByteDropsTheKeysBeforeItAndEndsAtTheFirstWrite) {
-    WorkFolder folder;
-    const Outcome run = runPayback(folder, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r\x1c"});
-    EXPECT_EQ(run.status, 0u) << run.errors;
-    EXPECT_EQ(run.output, "");
-    EXPECT_FALSE(folder.fileBytes(L"payback.prn").has_value());
+// The break byte acts where it stands: after the last answer it is never
+// reached; among the second session's answers it ends the run there, the
+// first session's report printed.
+TEST(BatchRun, TheBreakByteActsWhereItStands) {
+    WorkFolder whole;
+    const Outcome plain = runPayback(whole, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r"});
+    const std::string report = whole.fileBytes(L"payback.prn").value_or("(none)");
+    WorkFolder after;
+    const Outcome breakAfter = runPayback(after, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r\x1c"});
+    EXPECT_EQ(breakAfter.status, 0u) << breakAfter.errors;
+    EXPECT_EQ(breakAfter.output, plain.output);
+    EXPECT_EQ(after.fileBytes(L"payback.prn").value_or("(none)"), report);
+    WorkFolder within;
+    const Outcome breakWithin = runPayback(within, {.keys = "1000\r0\r300\r100\r0\r\rS\rS\r2000\r0\r\x1c" "300\r"});
+    EXPECT_EQ(breakWithin.status, 0u) << breakWithin.errors;
+    EXPECT_EQ(within.fileBytes(L"payback.prn").value_or("(none)"), report);
+}
+
+// A key file with CR LF line ends gives the same run as one with CR.
+TEST(BatchRun, CrLfLineEndsAreOneEnterEach) {
+    WorkFolder withCr;
+    const Outcome plain = runPayback(withCr, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r"});
+    WorkFolder withCrLf;
+    const Outcome crLf = runPayback(withCrLf, {.keys = "1000\r\n0\r\n300\r\n100\r\n0\r\n\r\nS\r\nN\r\n"});
+    EXPECT_EQ(crLf.status, 0u) << crLf.errors;
+    EXPECT_EQ(crLf.output, plain.output) << visible(crLf.output);
+    EXPECT_EQ(withCrLf.fileBytes(L"payback.prn").value_or("(none)"),
+              withCr.fileBytes(L"payback.prn").value_or("(none)"));
 }
 
 TEST(BatchRun, NoKeysAtAllLeaveTheFirstPromptWaiting) {
