@@ -381,10 +381,18 @@ void KeyDecoder::decodeControlString(std::uint8_t byte, std::vector<KeyboardInpu
             finish(keys::ignored, out);  // ST
             return;
         }
-        // An Esc that starts something else ends the string.
-        finish(keys::ignored, out);
-        state_ = State::escape;
-        decodeEscape(byte, out);
+        // An Esc that starts another sequence ends the string; one followed
+        // by anything else goes with it.
+        const bool startsSequence =
+            byte == '[' || byte == 'O' ||
+            (source_ == Source::terminal && (controlStringIntroducer(byte) || intermediateByte(byte)));
+        if (startsSequence) {
+            finish(keys::ignored, out);
+            state_ = State::escape;
+            decodeEscape(byte, out);
+        } else {
+            cutShort(byte, out);
+        }
         return;
     }
     if (byte == escapeByte) {

@@ -135,6 +135,7 @@ const std::vector<DecodeCase> replyCases = {
     {"8-bit OSC ended by 8-bit ST", "\x9d" "0;t\x9cx", {ignored, typed('x')}},
     {"string cancelled by CAN", "\x1bPabc\x18x", {ignored, typed('x')}},
     {"Esc inside a string starts a sequence", "\x1bPab\x1b[D", {ignored, left}},
+    {"Esc and a key inside a string end it", "\x1bPab\x1b\r\x1b]x\x1bq", {ignored, enter, ignored, typed('q')}},
     {"Enter cuts a string short", "\x1bPab\rc", {ignored, enter, typed('c')}},
     {"the break key cuts a string short", "\x1b]0;a\x1c", {ignored, breakKey}},
     {"UTF-8 in a string is part of it", "\x1b]l\xc3\xb1\x1b\\", {ignored}},
