@@ -284,11 +284,21 @@ TEST(BatchRun, VersionAndHelpAnswerAndEnd) {
     EXPECT_EQ(version.output.rfind("payback ", 0), 0u) << version.output;
     const Outcome help = runPayback(folder, {.arguments = L" --help"});
     EXPECT_EQ(help.status, 0u);
-    EXPECT_EQ(help.output.rfind("Uso: payback [--help | --version]\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind("Uso: payback [-h | --help | -V | --version]\n", 0), 0u) << help.output;
+    EXPECT_EQ(runPayback(folder, {.arguments = L" -h"}).output, help.output);
+    EXPECT_EQ(runPayback(folder, {.arguments = L" -V"}).output, version.output);
     // Windows' own keys and printer, in UTF-8.
     EXPECT_NE(help.output.find("Ctrl+Pausa      interrumpe el programa"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("con cmd.exe /c"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("Calcula el tiempo de amortizaci\xC3\xB3n"), std::string::npos) << help.output;
+    // Any other option or argument is refused in one line, with status 2.
+    const Outcome unknown = runPayback(folder, {.keys = "1000\r", .arguments = L" --foo"});
+    EXPECT_EQ(unknown.status, 2u);
+    EXPECT_EQ(unknown.output, "");
+    EXPECT_EQ(unknown.errors, "payback: opci\xC3\xB3n no v\xC3\xA1lida: --foo (payback --help dice c\xC3\xB3mo se usa)\n");
+    const Outcome extra = runPayback(folder, {.keys = "1000\r", .arguments = L" extra"});
+    EXPECT_EQ(extra.status, 2u);
+    EXPECT_EQ(extra.errors, "payback: argumento no v\xC3\xA1lido: extra (payback --help dice c\xC3\xB3mo se usa)\n");
     const Outcome unwritten = runPayback(folder, {.arguments = L" --version", .outputClosed = true});
     EXPECT_EQ(unwritten.status, 1u);
     EXPECT_EQ(unwritten.errors.rfind("payback: no se pudo escribir la respuesta: ", 0), 0u) << unwritten.errors;
