@@ -60,11 +60,19 @@ apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Loc
 stage() {
   local what="$1"; shift
   echo "  $what..." >&2
-  if ! "$@" >"$log" 2>&1 </dev/null; then
+  local tries=0
+  until "$@" >"$log" 2>&1 </dev/null; do
+    # A lock apt itself does not wait for (the lists' one, an older apt).
+    if grep -q -i -e 'could not get lock' -e 'unable to acquire' -e 'unable to lock' "$log" && [ $tries -lt 60 ]; then
+      [ $tries -eq 0 ] && echo "  waiting for another apt or dpkg to finish..." >&2
+      tries=$((tries + 1))
+      sleep 10
+      continue
+    fi
     tail -n 20 "$log" >&2
     echo "Could not install them; install them with: sudo apt-get install ${missing[*]}" >&2
     exit 1
-  fi
+  done
 }
 stage "updating the package lists" "${apt_get[@]}" update
 stage "installing the packages" "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
