@@ -91,7 +91,7 @@ NumericParameters numericParameters(const std::string& text) {
 
 // The modifier parameter of an encoded key: 1 and the sum of the keys held.
 struct Modifiers {
-    static constexpr unsigned shift = 1, alt = 2, control = 4, capsLock = 64, numLock = 128;
+    static constexpr unsigned shift = 1, control = 4, capsLock = 64, numLock = 128;  // Alt is 2
     unsigned held = 0;  // without the lock keys
     bool capsLockOn = false;
 
