@@ -29,12 +29,13 @@ root="$(mktemp -d "${TMPDIR:-/tmp}/fresh-debian.XXXXXX")"
 # The root directory of a system: every user must reach its files.
 chmod 755 "$root"
 cleanup() {
+  echo "== fresh-debian: ended after $((SECONDS - started)) s" >&2
   for m in dev/pts dev proc sys; do umount -l "$root/$m" 2>/dev/null || true; done
   rm -rf --one-file-system "$root" "$root.tar" "$root.log"
 }
+started=$SECONDS
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-started=$SECONDS
 stage() { echo "== fresh-debian: $* ($((SECONDS - started)) s)" >&2; }
 
 # The tree as a clean clone would have it, taken now: committed or not, but
