@@ -9,4 +9,6 @@
 // setting, a screen that cannot be used, a last screen that cannot be
 // written, a fault of the program itself.
 inline constexpr int startOrEndFailureStatus = 1;
+// An option or argument the program does not take, as GNU programs say it.
+inline constexpr int usageStatus = 2;
 inline constexpr int outOfMemoryStatus = errorNumber(RunTimeError::outOfMemory);

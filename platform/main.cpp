@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <termios.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,30 @@ namespace {
 BreakFlag breakFlag;
 // What the printer target did, kept by it until it is gone, then told.
 PrinterNotes printerNotes;
+
+// The user's locale. Where none is set at all (LANG and the LC_ variables
+// unset, as in a minimal system, a container or cron) the character type
+// would be C's ASCII while the terminal is almost surely UTF-8: as Python
+// does, the character type becomes C.UTF-8 where the system has it. A
+// locale chosen by LC_ALL, or a character type other than C or POSIX, is
+// kept. The printer command's environment is left as it was.
+void takeLocale() {
+    std::setlocale(LC_ALL, "");
+    const char* const all = std::getenv("LC_ALL");
+    if (all != nullptr && *all != '\0') {
+        return;
+    }
+    const char* const characterType = std::setlocale(LC_CTYPE, nullptr);
+    if (characterType == nullptr ||
+        (std::strcmp(characterType, "C") != 0 && std::strcmp(characterType, "POSIX") != 0)) {
+        return;
+    }
+    for (const char* utf8 : {"C.UTF-8", "C.utf8", "UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, utf8) != nullptr) {
+            return;
+        }
+    }
+}
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -66,19 +91,12 @@ void reportTooBig(bool onTerminal) {
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, length);
 }
 
-// `--help` and `--version` answer and end; every other argument is ignored,
-// as the program takes no command line.
-std::optional<std::string> usageAnswer(int argc, char** argv) {
+UsageRequest usageRequest(int argc, char** argv) {
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == "--help") {
-            return helpText();
-        }
-        if (argument == "--version") {
-            return versionText();
-        }
+        arguments.emplace_back(argv[i]);
     }
-    return std::nullopt;
+    return readArguments(arguments);
 }
 
 // Writes the answer; a failed write (a full disk, a closed pipe) is said on
@@ -219,9 +237,12 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     }
     // Before the first write: a closed pipe must be a failing write.
     signals::setUp(breakFlag);
-    std::setlocale(LC_ALL, "");
-    if (const std::optional<std::string> answer = usageAnswer(argc, argv)) {
-        return answerUsage(*answer);
+    takeLocale();
+    switch (const UsageRequest request = usageRequest(argc, argv); request.kind) {
+    case UsageRequest::Kind::help: return answerUsage(helpText());
+    case UsageRequest::Kind::version: return answerUsage(versionText());
+    case UsageRequest::Kind::refused: note(request.refusal); return usageStatus;
+    case UsageRequest::Kind::run: break;
     }
     const std::optional<Settings> settings = readSettings();
     if (!settings) {

@@ -181,6 +181,13 @@ void setUp(BreakFlag& flag) {
         setHandlerUnlessIgnored(signalNumber, onDeadlySignal, deadlyFlags);
     }
 #endif
+    // The mask is the program's own, not the caller's: a signal blocked by
+    // whoever started it would never be heard. Once the handlers are in
+    // place, one that was sent while blocked is taken now. (An ignored
+    // signal stays ignored: that is its action, not the mask.)
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 void holdForEnd() {

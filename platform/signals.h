@@ -24,7 +24,8 @@ namespace signals {
 //   modes and a visible cursor given back, then that default action. One sent
 //   from outside that the caller left ignored stays ignored; the faults of
 //   the program itself (SIGSEGV and the like) are always caught, since they
-//   end it whatever the caller wanted.
+//   end it whatever the caller wanted;
+// - no signal blocked, whatever mask the caller left.
 void setUp(BreakFlag& breakFlag);
 
 // From the decision to end on, no signal of the terminal may run a handler

@@ -70,7 +70,11 @@ void requireCursorAddressing(int fd) {
     int status = 0;
     if (setupterm(nullptr, fd, &status) != OK) {
         set_curterm(before);
-        throw TerminalUnavailable("no se puede usar la terminal " + named);
+        // Most types missing from a minimal system are in Debian's
+        // ncurses-term; xterm-256color is in every one and fits most.
+        throw TerminalUnavailable("no se puede usar la terminal " + named +
+                                  ": el sistema no conoce ese tipo; instale el paquete ncurses-term "
+                                  "o pruebe con TERM=xterm-256color");
     }
     const char* const moveTo = tigetstr("cup");
     const bool addressable = moveTo != nullptr && moveTo != reinterpret_cast<const char*>(-1);

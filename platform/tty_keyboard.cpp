@@ -27,7 +27,8 @@ TtyKeyboard::TtyKeyboard(int fd, int wakeFd, BreakFlag& breakFlag)
     : fd_(fd),
       wakeFd_(wakeFd),
       breakFlag_(breakFlag),
-      decoder_(isatty(fd) ? KeyDecoder::Source::terminal : KeyDecoder::Source::byteStream) {
+      terminal_(isatty(fd) == 1),
+      decoder_(terminal_ ? KeyDecoder::Source::terminal : KeyDecoder::Source::byteStream) {
     termios found;
     if (isatty(fd_) && tcgetattr(fd_, &found) == 0) {
         foundModes_ = found;
@@ -52,9 +53,13 @@ std::optional<Key> TtyKeyboard::waitKey() {
             return std::nullopt;
         }
         if (!queue_.empty()) {
-            const Key key = queue_.front();
+            const KeyboardInput input = queue_.front();
             queue_.pop_front();
-            return key;
+            if (input.kind == KeyboardInput::Kind::breakKey) {
+                breakFlag_.request();
+                return std::nullopt;
+            }
+            return input.key;
         }
         if (endOfInput_) {
             breakFlag_.request();
@@ -165,7 +170,7 @@ void TtyKeyboard::readAvailable() {
         for (ssize_t i = 0; i < count; ++i) {
             decoder_.feed(bytes[i], inputs);
         }
-        if (decoder_.pending()) {
+        if (decoder_.pending() && terminal_) {
             escapeDeadline_ = std::chrono::steady_clock::now() + escapeTimeout;
         } else {
             escapeDeadline_.reset();
@@ -181,10 +186,10 @@ void TtyKeyboard::readAvailable() {
 
 void TtyKeyboard::take(const std::vector<KeyboardInput>& inputs) {
     for (const KeyboardInput& input : inputs) {
-        if (input.kind == KeyboardInput::Kind::breakKey) {
+        if (input.kind == KeyboardInput::Kind::breakKey && terminal_) {
             breakFlag_.request();
         } else {
-            queue_.push_back(input.key);
+            queue_.push_back(input);
         }
     }
 }

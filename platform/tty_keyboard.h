@@ -13,9 +13,13 @@
 // The keyboard of a terminal, or a stream of bytes standing for it. Keys typed
 // ahead wait, decoded, in the queue until the program reads them. The end of
 // the input (end of file, a hang-up) acts as the break once the queue is empty.
+// In a terminal the break key acts as soon as it is read, ahead of the keys
+// typed before it; in a stream of bytes it waits its turn in the queue, and
+// what the bytes mean never depends on when they come.
 class TtyKeyboard final : public Keyboard {
 public:
-    // The longest wait for the rest of an escape sequence after Esc.
+    // The longest wait, in a terminal, for the rest of an escape sequence
+    // after Esc; a stream of bytes is waited for as long as it stays open.
     static constexpr std::chrono::milliseconds escapeTimeout{50};
 
     // The looks for the break key between waits are at least this far apart,
@@ -73,8 +77,9 @@ private:
     BreakFlag& breakFlag_;
     std::optional<termios> foundModes_;
     bool modesChanged_ = false;
+    bool terminal_;
     KeyDecoder decoder_;
-    std::deque<Key> queue_;
+    std::deque<KeyboardInput> queue_;
     bool endOfInput_ = false;
     std::optional<std::chrono::steady_clock::time_point> escapeDeadline_;
     std::function<void()> wakeHandler_;

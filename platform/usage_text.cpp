@@ -4,7 +4,7 @@
 #include <utility>
 
 std::string helpText() {
-    return R"(Uso: payback [--help | --version]
+    return R"(Uso: payback [-h | --help | -V | --version]
 
 Calcula el tiempo de amortización de una instalación de ahorro de energía.
 Pide cinco valores: el costo de la instalación (U$S), la renta anual que el
@@ -36,7 +36,10 @@ Teclas:
   Ctrl+\          interrumpe el programa; la lee el programa como una tecla,
                   así que no alcanza a quien lo llamó (un guion sigue). Las
                   señales INT, QUIT, TERM y HUP hacen lo mismo, salvo las que
-                  se ignoraban al comenzar, como HUP con nohup.
+                  se ignoraban al comenzar, como HUP con nohup. En una
+                  terminal, lo tecleado antes de Ctrl+\ se descarta, y lo
+                  tecleado tras la última respuesta lo lee el programa y se
+                  pierde con él.
   Las demás teclas no hacen nada.
 
 Números: con punto decimal, nunca con coma, y sin separador de miles; una
@@ -71,9 +74,10 @@ Para imprimir:
   payback.prn a PDF  payback-pdf informes.pdf < payback.prn
 
 Sin terminal: si la entrada estándar no es una terminal, las teclas se leen
-de ella; si la salida estándar no es una terminal, al terminar se escribe
-allí la última pantalla como texto; si no se puede escribir, se dice por
-la salida de errores.
+de ella, en orden: el byte 1Ch (Ctrl+\) actúa donde está, después de las
+teclas anteriores, y CR seguido de LF es un solo Enter. Si la salida
+estándar no es una terminal, al terminar se escribe allí la última pantalla
+como texto; si no se puede escribir, se dice por la salida de errores.
 
 Estado de salida:
   0   fin normal o interrupción
@@ -81,6 +85,7 @@ Estado de salida:
       desconocido o sin cursor direccionable), se salió mientras se
       esperaba una ventana más grande, PAYBACK_PRINTER_TIMEOUT no vale, o
       no se pudo escribir la última pantalla, la ayuda o la versión
+  2   opción o argumento no válido en la línea de órdenes
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
   7   memoria insuficiente
@@ -89,6 +94,22 @@ Estado de salida:
   27  impresora: sin papel (disco lleno)
   57  impresora: error de entrada/salida
 )";
+}
+
+UsageRequest readArguments(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return {UsageRequest::Kind::help, {}};
+        }
+        if (argument == "--version" || argument == "-V") {
+            return {UsageRequest::Kind::version, {}};
+        }
+        const bool option = argument.size() > 1 && argument.front() == '-';
+        return {UsageRequest::Kind::refused, std::string("payback: ") +
+                                                 (option ? "opción no válida: " : "argumento no válido: ") +
+                                                 argument + " (payback --help dice cómo se usa)"};
+    }
+    return {};
 }
 
 std::string versionText() { return std::string("payback ") + PAYBACK_VERSION + "\n"; }

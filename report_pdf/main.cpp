@@ -33,6 +33,7 @@ constexpr int outOfMemoryStatus = 4;
 constexpr const char* outOfMemoryText = "payback-pdf: no hay memoria suficiente para hacer el PDF\n";
 
 constexpr const char* helpText = R"(Uso: payback-pdf [--a4 | --letter] [--grafico] [ARCHIVO.pdf | CARPETA | -]
+     payback-pdf [-h | --help | -V | --version]
 
 Lee de la entrada estándar los bytes que payback envía a la impresora
 (página de códigos 437, cada línea terminada en CR LF) y escribe el informe
@@ -218,11 +219,11 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             std::fputs(helpText, stdout);
             return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
         }
-        if (argument == "--version") {
+        if (argument == "--version" || argument == "-V") {
             std::printf("payback-pdf %s\n", PAYBACK_VERSION);
             return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
         }

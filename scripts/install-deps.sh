@@ -8,14 +8,16 @@
 #   scripts/install-deps.sh --runtime-only  what building the programs needs
 set -euo pipefail
 
-# The programs: payback, and payback-pdf with cairo and its font.
+# The programs: payback, and payback-pdf with cairo and its font; the
+# terminal descriptions beyond the few a minimal system has.
 runtime=(cmake make g++ pkg-config libncurses-dev libmpfr-dev libcairo2-dev libfontconfig-dev
-         fonts-dejavu-core)
-# The tests, the fuzzers and the benchmarks.
+         fonts-dejavu-core ncurses-term)
+# The tests (the printing recipes page with less), the fuzzers and the
+# benchmarks.
 testing=(libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-         poppler-utils mandoc strace)
+         poppler-utils mandoc strace less python3)
 # The Debian package.
-packaging=(dpkg-dev debhelper fakeroot lintian)
+packaging=(build-essential dpkg-dev debhelper fakeroot lintian)
 
 packages=("${runtime[@]}" "${testing[@]}" "${packaging[@]}")
 if [ "${1:-}" = "--runtime-only" ]; then
@@ -50,9 +52,28 @@ fi
 
 echo "Installing ${as_root:+with sudo }these Debian packages: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-if ! { "${as_root[@]}" apt-get update -qq >&2 &&
-       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-         apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2; }; then
-  echo "Could not install them; install them with: sudo apt-get install ${missing[*]}" >&2
-  exit 1
-fi
+# apt's own progress goes to a log, shown only when a stage fails; one line
+# per stage instead. Another apt or dpkg at work is waited for a while.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q)
+stage() {
+  local what="$1"; shift
+  echo "  $what..." >&2
+  local tries=0
+  until "$@" >"$log" 2>&1 </dev/null; do
+    # A lock apt itself does not wait for (the lists' one, an older apt).
+    if grep -q -i -e 'could not get lock' -e 'unable to acquire' -e 'unable to lock' "$log" && [ $tries -lt 60 ]; then
+      [ $tries -eq 0 ] && echo "  waiting for another apt or dpkg to finish..." >&2
+      tries=$((tries + 1))
+      sleep 10
+      continue
+    fi
+    tail -n 20 "$log" >&2
+    echo "Could not install them; install them with: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  done
+}
+stage "updating the package lists" "${apt_get[@]}" update
+stage "installing the packages" "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
+echo "  done" >&2

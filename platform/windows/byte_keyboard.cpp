@@ -2,12 +2,6 @@
 
 #include <thread>
 
-namespace {
-
-constexpr std::chrono::milliseconds pipePollStep{5};
-
-}  // namespace
-
 ByteKeyboard::ByteKeyboard(HANDLE input, HANDLE breakEvent, BreakFlag& breakFlag)
     : input_(input), breakEvent_(breakEvent), breakFlag_(breakFlag), pipe_(GetFileType(input) == FILE_TYPE_PIPE) {}
 
@@ -17,9 +11,13 @@ std::optional<Key> ByteKeyboard::waitKey() {
             return std::nullopt;
         }
         if (!queue_.empty()) {
-            const Key key = queue_.front();
+            const KeyboardInput input = queue_.front();
             queue_.pop_front();
-            return key;
+            if (input.kind == KeyboardInput::Kind::breakKey) {
+                breakFlag_.request();
+                return std::nullopt;
+            }
+            return input.key;
         }
         if (endOfInput_) {
             breakFlag_.request();
@@ -86,9 +84,6 @@ void ByteKeyboard::readOnce(bool wait) {
             decoder_.feed(bytes[i], inputs);
         }
         take(inputs);
-        if (decoder_.pending()) {
-            finishEscapeSequence();
-        }
         return;
     }
     // End of file, a pipe whose writer closed it, or a read that fails:
@@ -98,33 +93,7 @@ void ByteKeyboard::readOnce(bool wait) {
     take(inputs);
 }
 
-void ByteKeyboard::finishEscapeSequence() {
-    // The rest of a sequence comes at once or not at all; a file has it
-    // already, a pipe gets a moment.
-    if (pipe_) {
-        const auto deadline = std::chrono::steady_clock::now() + escapeTimeout;
-        while (bytesInPipe().value_or(0) == 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(pipePollStep);
-        }
-        if (bytesInPipe().value_or(0) > 0) {
-            readOnce(false);
-            return;
-        }
-    } else if (GetFileType(input_) == FILE_TYPE_DISK) {
-        readOnce(false);
-        return;
-    }
-    std::vector<KeyboardInput> inputs;
-    decoder_.timeOut(inputs);
-    take(inputs);
-}
-
 void ByteKeyboard::take(const std::vector<KeyboardInput>& inputs) {
-    for (const KeyboardInput& input : inputs) {
-        if (input.kind == KeyboardInput::Kind::breakKey) {
-            breakFlag_.request();
-        } else {
-            queue_.push_back(input.key);
-        }
-    }
+    // The break key waits its turn behind the keys read before it.
+    queue_.insert(queue_.end(), inputs.begin(), inputs.end());
 }

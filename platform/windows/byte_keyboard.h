@@ -13,15 +13,13 @@
 
 // The keys of a run whose standard input is not a console: the bytes of a
 // pipe or a file, read as a stream of typed bytes (Esc followed by a
-// character is two keys). Keys wait, decoded, in the queue until read. The end
-// of the input acts as the break once the queue is empty; so does the break
-// key (byte 1Ch) among the bytes.
+// character is two keys, CR LF one Enter). Keys wait, decoded, in the queue
+// until read. The end of the input acts as the break once the queue is empty;
+// so does the break key (byte 1Ch) once the keys before it are read. What the
+// bytes mean never depends on when they come: the rest of a sequence is
+// waited for as long as the input stays open.
 class ByteKeyboard final : public Keyboard {
 public:
-    // The longest wait for the rest of an escape sequence after Esc, when
-    // the bytes come from a pipe.
-    static constexpr std::chrono::milliseconds escapeTimeout{50};
-
     // A wait for the bytes of a pipe looks at the pipe this often, and ends
     // when `breakEvent` (null for none) is set.
     static constexpr std::chrono::milliseconds pipeRound{10};
@@ -40,13 +38,12 @@ private:
     // How many bytes a pipe holds now; nothing when the input is no pipe.
     std::optional<DWORD> bytesInPipe();
     void take(const std::vector<KeyboardInput>& inputs);
-    void finishEscapeSequence();
 
     HANDLE input_;
     HANDLE breakEvent_;
     BreakFlag& breakFlag_;
     bool pipe_ = false;
     KeyDecoder decoder_{KeyDecoder::Source::byteStream};
-    std::deque<Key> queue_;
+    std::deque<KeyboardInput> queue_;
     bool endOfInput_ = false;
 };

@@ -1,7 +1,7 @@
 #include "platform/windows/help_text.h"
 
 std::string windowsHelpText() {
-    return R"(Uso: payback [--help | --version]
+    return R"(Uso: payback [-h | --help | -V | --version]
 
 Calcula el tiempo de amortización de una instalación de ahorro de energía.
 Pide cinco valores: el costo de la instalación (U$S), la renta anual que el
@@ -55,14 +55,16 @@ Sin consola: si la entrada o la salida estándar no es una consola, la
 pantalla no se dibuja y al terminar se escribe en la salida estándar la
 última pantalla como texto (UTF-8 fuera de una consola); si no se puede
 escribir, se dice por la salida de errores. Si la entrada estándar no es una
-consola, las teclas se leen de ella como bytes, y su fin interrumpe el
-programa.
+consola, las teclas se leen de ella como bytes, en orden: el byte 1Ch
+(Ctrl+\) actúa donde está, después de las teclas anteriores, CR seguido de
+LF es un solo Enter, y su fin interrumpe el programa.
 
 Estado de salida:
   0   fin normal o interrupción
   1   la consola no sirve, se salió mientras se esperaba una ventana más
       grande, PAYBACK_PRINTER_TIMEOUT no vale, o no se pudo escribir la
       última pantalla, la ayuda o la versión
+  2   opción o argumento no válido en la línea de órdenes
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión
   7   memoria insuficiente

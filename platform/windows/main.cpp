@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <windows.h>
 
@@ -67,19 +68,18 @@ void reportTooBig(bool onConsole) {
     WriteFile(output, bytes, sizeof bytes - 1, &written, nullptr);
 }
 
-// `--help` and `--version` answer and end; every other argument is ignored,
-// as the program takes no command line.
-std::optional<std::string> usageAnswer(int argc, wchar_t** argv) {
+UsageRequest usageRequest(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        const std::wstring_view argument(argv[i]);
-        if (argument == L"--help") {
-            return windowsHelpText();
+        const int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
+        if (length > 0) {
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, argument.data(), length, nullptr, nullptr);
         }
-        if (argument == L"--version") {
-            return versionText();
-        }
+        argument.pop_back();  // the terminating NUL
+        arguments.push_back(std::move(argument));
     }
-    return std::nullopt;
+    return readArguments(arguments);
 }
 
 // Writes the answer; a failed write (a full disk, a closed pipe) is said on
@@ -194,8 +194,11 @@ std::optional<int> start(int argc, wchar_t** argv, std::optional<Devices>& devic
         return outOfMemoryStatus;
     }
     consoleBreak.install();
-    if (const std::optional<std::string> answer = usageAnswer(argc, argv)) {
-        return answerUsage(*answer);
+    switch (const UsageRequest request = usageRequest(argc, argv); request.kind) {
+    case UsageRequest::Kind::help: return answerUsage(windowsHelpText());
+    case UsageRequest::Kind::version: return answerUsage(versionText());
+    case UsageRequest::Kind::refused: note(request.refusal); return usageStatus;
+    case UsageRequest::Kind::run: break;
     }
     const std::optional<Settings> settings = readSettings();
     if (!settings) {

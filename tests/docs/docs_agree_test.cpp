@@ -139,7 +139,7 @@ TEST_P(Documentation, HelpManualPageAndReadmeAgree) {
     switch (c.what) {
     case Agreement::exitStatuses: {
         // Every status the program can end with, and no other, in each.
-        const std::set<int> expected{0, 1, 5, 6, 7, 14, 24, 27, 57};
+        const std::set<int> expected{0, 1, 2, 5, 6, 7, 14, 24, 27, 57};
         EXPECT_EQ(numbersAtLineStarts(docs.helpStatuses(), std::regex("^  ([0-9]+) ")), expected);
         EXPECT_EQ(numbersAtLineStarts(section(docs.windowsHelp, "Estado de salida:", std::regex("^\\S")),
                                       std::regex("^  ([0-9]+) ")),

@@ -134,19 +134,84 @@ TEST(BreakKey, DropsTheKeysTypedBeforeIt) {
     EXPECT_EQ(session.screenText().find("Error"), std::string::npos);
 }
 
-// In batch input the break byte is the break key too: everything before it
-// is typed ahead and dropped with it, and the break is taken at the first
-// write, before the title is written.
-TEST(BreakKey, InBatchInputDropsWhatCameBeforeIt) {
+// The keys of a batch run, piped in by a shell: every byte as an octal
+// escape of printf.
+std::string printfBytes(const std::string& bytes) {
+    std::string escaped;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        escaped += '\\';
+        escaped += static_cast<char>('0' + (value >> 6));
+        escaped += static_cast<char>('0' + ((value >> 3) & 7));
+        escaped += static_cast<char>('0' + (value & 7));
+    }
+    return escaped;
+}
+
+struct BatchRun {
+    int status = -1;
+    std::string report;  // what was printed, "(none)" for no file
+};
+
+BatchRun runInBatch(const std::string& keys) {
     TerminalSession session;
     session.start({.binary = "/bin/sh",
-                   .arguments = {"-c", "printf '1000\\r0\\r300\\r100\\r0\\r\\rS\\rN\\r\\034' | "
-                                       "\"$PAYBACK\" >screen.txt; echo after=$?"},
+                   .arguments = {"-c", "printf '" + printfBytes(keys) + "' | \"$PAYBACK\" >screen.txt 2>/dev/null; echo after=$?"},
                    .environment = {{"PAYBACK", PAYBACK_BINARY}, {"PAYBACK_PRINTER", "report.prn"}}});
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-    EXPECT_EQ(session.lineText(1, Trim::trailingBlanks), "after=0");
-    EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{"screen.txt"});
-    EXPECT_EQ(readFileBytes(session.workPath("screen.txt")), "");
+    BatchRun run;
+    const std::string said = session.lineText(1, Trim::trailingBlanks);
+    if (said.starts_with("after=")) {
+        run.status = std::stoi(said.substr(6));
+    }
+    run.report = readFileBytes(session.workPath("report.prn")).value_or("(none)");
+    return run;
+}
+
+int reportsIn(const std::string& printed) {
+    int count = 0;
+    for (std::size_t at = printed.find("          \xC9"); at != std::string::npos; at = printed.find("          \xC9", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+const std::string oneSession = "1000\r0\r300\r100\r0\r\rS\r";
+
+// In batch input nothing is typed ahead of the program: the break byte acts
+// where it stands, once every key before it has been taken as typed.
+TEST(BreakKey, InBatchInputActsWhereItStands) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        int reports;
+    };
+    const std::vector<Case> cases = {
+        {"after the last answer", oneSession + "N\r\x1c", 1},
+        {"in the second session's answers", oneSession + "S\r" + "2000\r0\r\x1c" "300\r100\r0\r\rS\rN\r", 1},
+        {"after three printed sessions", oneSession + "S\r" + oneSession + "S\r" + oneSession + "S\r\x1c", 3},
+        {"before anything", "\x1c" + oneSession + "N\r", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BatchRun run = runInBatch(c.keys);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(reportsIn(run.report), c.reports);
+    }
+}
+
+// A key file with CR LF line ends reads as one with CR: the same answers,
+// the same report, to the byte.
+TEST(BatchInput, CrLfLineEndsAreOneEnterEach) {
+    const BatchRun withCr = runInBatch(oneSession + "N\r");
+    ASSERT_EQ(reportsIn(withCr.report), 1);
+    std::string crLf;
+    for (const char byte : oneSession + "N\r") {
+        crLf += byte == '\r' ? std::string("\r\n") : std::string(1, byte);
+    }
+    const BatchRun withCrLf = runInBatch(crLf);
+    EXPECT_EQ(withCrLf.status, 0);
+    EXPECT_EQ(withCrLf.report, withCr.report);
 }
 
 }  // namespace

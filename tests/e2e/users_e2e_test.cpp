@@ -52,15 +52,16 @@ TEST(Usage, HelpNamesTheKeysThePrinterSettingsAndTheExitStatuses) {
     }
 }
 
-TEST(Usage, VersionNamesTheProgramAndOtherArgumentsAreIgnored) {
+TEST(Usage, VersionNamesTheProgramAndOtherArgumentsAreRefused) {
     TemporaryDirectory dir;
     const CommandResult version = runShell(dir.path, "'" + binary + "' --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("payback ", 0), 0U) << version.output;
     EXPECT_EQ(version.output.back(), '\n');
 
-    const CommandResult ignored = runShell(dir.path, "printf '' | '" + binary + "' -x extra > screen.txt");
-    EXPECT_EQ(ignored.status, 0);
+    const CommandResult refused = runShell(dir.path, "printf '' | '" + binary + "' -x extra > screen.txt");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(readFileBytes(dir.path / "screen.txt"), "");
 }
 
 TEST(Batch, ComputesAndPrintsWithNoTerminalAtAll) {

@@ -351,6 +351,10 @@ TEST_F(ReportPdf, WrongArgumentsAndATerminalAsInputAreRefused) {
     const ShellResult help = shell(quoted(paybackPdf) + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Uso: payback-pdf [--a4 | --letter] [--grafico] [ARCHIVO.pdf | CARPETA | -]\n", 0), 0U);
+    EXPECT_EQ(shell(quoted(paybackPdf) + " -h").output, help.output);
+    const ShellResult version = shell(quoted(paybackPdf) + " -V");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, shell(quoted(paybackPdf) + " --version").output);
     EXPECT_EQ(files(), std::vector<fs::path>{});
 }
 

@@ -38,9 +38,15 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 # sudo present: it is asked, after saying what is installed.
 out="$(as_user env PATH="$work/bin:/usr/bin:/bin" bash "$work/install-deps.sh" --runtime-only 2>&1)" ||
   fail "with sudo the script failed: $out"
-[ "$out" = "Installing with sudo these Debian packages: libcairo2-dev" ] || fail "with sudo it said: $out"
-grep -q '^sudo apt-get update' "$work/sudo.log" || fail "sudo was not asked to update: $(cat "$work/sudo.log")"
-grep -q '^sudo env DEBIAN_FRONTEND=noninteractive apt-get install .* libcairo2-dev$' "$work/sudo.log" ||
+expected="Installing with sudo these Debian packages: libcairo2-dev
+  updating the package lists...
+  installing the packages...
+  done"
+[ "$out" = "$expected" ] || fail "with sudo it said: $out"
+# Both stages wait for another apt's lock rather than fail at once.
+grep -q '^sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=[0-9]* -q update$' "$work/sudo.log" ||
+  fail "sudo was not asked to update: $(cat "$work/sudo.log")"
+grep -q '^sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=[0-9]* -q install .* libcairo2-dev$' "$work/sudo.log" ||
   fail "sudo was not asked to install: $(cat "$work/sudo.log")"
 
 # No sudo: the packages are named and the script stops.

@@ -214,12 +214,34 @@ TEST(BatchRun, APrintedReportGoesToTheDefaultFileAndTheRunEndsAtTheLastQuestion)
     EXPECT_EQ(folder.fileBytes(L"payback.prn").value_or("(none)"), report);
 }
 
-TEST(BatchRun, TheBreakByteDropsTheKeysBeforeItAndEndsAtTheFirstWrite) {
-    WorkFolder folder;
-    const Outcome run = runPayback(folder, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r\x1c"});
-    EXPECT_EQ(run.status, 0u) << run.errors;
-    EXPECT_EQ(run.output, "");
-    EXPECT_FALSE(folder.fileBytes(L"payback.prn").has_value());
+// The break byte acts where it stands: after the last answer it is never
+// reached; among the second session's answers it ends the run there, the
+// first session's report printed.
+TEST(BatchRun, TheBreakByteActsWhereItStands) {
+    WorkFolder whole;
+    const Outcome plain = runPayback(whole, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r"});
+    const std::string report = whole.fileBytes(L"payback.prn").value_or("(none)");
+    WorkFolder after;
+    const Outcome breakAfter = runPayback(after, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r\x1c"});
+    EXPECT_EQ(breakAfter.status, 0u) << breakAfter.errors;
+    EXPECT_EQ(breakAfter.output, plain.output);
+    EXPECT_EQ(after.fileBytes(L"payback.prn").value_or("(none)"), report);
+    WorkFolder within;
+    const Outcome breakWithin = runPayback(within, {.keys = "1000\r0\r300\r100\r0\r\rS\rS\r2000\r0\r\x1c" "300\r"});
+    EXPECT_EQ(breakWithin.status, 0u) << breakWithin.errors;
+    EXPECT_EQ(within.fileBytes(L"payback.prn").value_or("(none)"), report);
+}
+
+// A key file with CR LF line ends gives the same run as one with CR.
+TEST(BatchRun, CrLfLineEndsAreOneEnterEach) {
+    WorkFolder withCr;
+    const Outcome plain = runPayback(withCr, {.keys = "1000\r0\r300\r100\r0\r\rS\rN\r"});
+    WorkFolder withCrLf;
+    const Outcome crLf = runPayback(withCrLf, {.keys = "1000\r\n0\r\n300\r\n100\r\n0\r\n\r\nS\r\nN\r\n"});
+    EXPECT_EQ(crLf.status, 0u) << crLf.errors;
+    EXPECT_EQ(crLf.output, plain.output) << visible(crLf.output);
+    EXPECT_EQ(withCrLf.fileBytes(L"payback.prn").value_or("(none)"),
+              withCr.fileBytes(L"payback.prn").value_or("(none)"));
 }
 
 TEST(BatchRun, NoKeysAtAllLeaveTheFirstPromptWaiting) {
@@ -262,11 +284,21 @@ TEST(BatchRun, VersionAndHelpAnswerAndEnd) {
     EXPECT_EQ(version.output.rfind("payback ", 0), 0u) << version.output;
     const Outcome help = runPayback(folder, {.arguments = L" --help"});
     EXPECT_EQ(help.status, 0u);
-    EXPECT_EQ(help.output.rfind("Uso: payback [--help | --version]\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind("Uso: payback [-h | --help | -V | --version]\n", 0), 0u) << help.output;
+    EXPECT_EQ(runPayback(folder, {.arguments = L" -h"}).output, help.output);
+    EXPECT_EQ(runPayback(folder, {.arguments = L" -V"}).output, version.output);
     // Windows' own keys and printer, in UTF-8.
     EXPECT_NE(help.output.find("Ctrl+Pausa      interrumpe el programa"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("con cmd.exe /c"), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("Calcula el tiempo de amortizaci\xC3\xB3n"), std::string::npos) << help.output;
+    // Any other option or argument is refused in one line, with status 2.
+    const Outcome unknown = runPayback(folder, {.keys = "1000\r", .arguments = L" --foo"});
+    EXPECT_EQ(unknown.status, 2u);
+    EXPECT_EQ(unknown.output, "");
+    EXPECT_EQ(unknown.errors, "payback: opci\xC3\xB3n no v\xC3\xA1lida: --foo (payback --help dice c\xC3\xB3mo se usa)\n");
+    const Outcome extra = runPayback(folder, {.keys = "1000\r", .arguments = L" extra"});
+    EXPECT_EQ(extra.status, 2u);
+    EXPECT_EQ(extra.errors, "payback: argumento no v\xC3\xA1lido: extra (payback --help dice c\xC3\xB3mo se usa)\n");
     const Outcome unwritten = runPayback(folder, {.arguments = L" --version", .outputClosed = true});
     EXPECT_EQ(unwritten.status, 1u);
     EXPECT_EQ(unwritten.errors.rfind("payback: no se pudo escribir la respuesta: ", 0), 0u) << unwritten.errors;

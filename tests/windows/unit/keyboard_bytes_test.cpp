@@ -86,21 +86,41 @@ TEST(ByteKeyboard, ALoneEscAtTheEndIsEsc) {
     ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     pipe.type("5\x1b");
     EXPECT_EQ(keyboard.waitKey(), keys::printable('5'));
-    // The pipe stays open: Esc comes once nothing more follows it in time.
+    pipe.closeWriter();
     EXPECT_EQ(keyboard.waitKey(), keys::escape);
-    EXPECT_FALSE(flag.requested());
+    EXPECT_EQ(keyboard.waitKey(), std::nullopt);
 }
 
-TEST(ByteKeyboard, TheBreakKeyRaisesTheBreakAndKeepsTheKeysBeforeIt) {
+// The bytes alone decide: the rest of a sequence that comes late still
+// belongs to it, and so does the LF of a CR LF split between two writes.
+TEST(ByteKeyboard, LateBytesMeanWhatTheyWouldAtOnce) {
+    KeyPipe pipe;
+    BreakFlag flag;
+    ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
+    pipe.type("\x1b");
+    std::thread late([&] {
+        Sleep(200);
+        pipe.type("[D1\r");
+        Sleep(100);
+        pipe.type("\n2\r\n");
+        pipe.closeWriter();
+    });
+    EXPECT_EQ(keysUntilTheBreak(keyboard),
+              (std::vector<Key>{keys::leftArrow, keys::printable('1'), keys::enter, keys::printable('2'), keys::enter}));
+    late.join();
+}
+
+// Nothing is typed ahead of the program in a stream: the break key acts
+// when the reader reaches it, after the keys before it.
+TEST(ByteKeyboard, TheBreakKeyWaitsItsTurnBehindTheKeysBeforeIt) {
     KeyPipe pipe;
     BreakFlag flag;
     ByteKeyboard keyboard(pipe.reader(), nullptr, flag);
     pipe.type("ab\x1c" "cd");
     keyboard.lookForBreak();
+    EXPECT_FALSE(flag.requested());
+    EXPECT_EQ(keysUntilTheBreak(keyboard), (std::vector<Key>{keys::printable('a'), keys::printable('b')}));
     EXPECT_TRUE(flag.requested());
-    EXPECT_TRUE(keyboard.keyPending());
-    // Once the break is pending no key is handed out; discarding drops all.
-    EXPECT_EQ(keyboard.waitKey(), std::nullopt);
     keyboard.discardTypeAhead();
     EXPECT_FALSE(keyboard.keyPending());
 }
