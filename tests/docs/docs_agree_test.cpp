@@ -51,9 +51,12 @@ std::set<std::string> optionsOfHelp(const std::string& help) {
     static const std::regex tableOption("^  (--?[a-zA-Z][-a-zA-Z0-9]*) ");
     std::set<std::string> options;
     std::istringstream in(help);
+    bool inUsage = false;
     for (std::string line; std::getline(in, line);) {
         std::smatch match;
-        if (line.rfind("Uso:", 0) == 0) {
+        // The usage lines: the first, and those indented under it.
+        inUsage = line.rfind("Uso:", 0) == 0 || (inUsage && line.rfind("     ", 0) == 0);
+        if (inUsage) {
             for (std::sregex_iterator it(line.begin(), line.end(), usageOption), end; it != end; ++it) {
                 options.insert((*it)[2]);
             }
@@ -66,13 +69,17 @@ std::set<std::string> optionsOfHelp(const std::string& help) {
 
 // The options a manual page's OPCIONES section describes.
 std::set<std::string> optionsOfManualPage(const std::string& manual) {
-    static const std::regex entry("^       (--?[a-zA-Z][-a-zA-Z0-9]*)");
+    // An entry names one option or several, as "-h, --help".
+    static const std::regex entry("^       --?[a-zA-Z]");
+    static const std::regex named("(^       |, )(--?[a-zA-Z][-a-zA-Z0-9]*)");
     std::set<std::string> options;
     std::istringstream in(section(manual, "OPCIONES", std::regex("^\\S")));
     for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, entry)) {
-            options.insert(match[1]);
+        if (!std::regex_search(line, entry)) {
+            continue;
+        }
+        for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
+            options.insert((*it)[2]);
         }
     }
     return options;
