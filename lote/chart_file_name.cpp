@@ -9,7 +9,8 @@
 namespace {
 
 bool refusedByWindows(unsigned char c) {
-    return c < 0x20 || c == 0x7F || std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
+    return c < 0x20 || c == 0x7F ||
+           std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 std::string lowerAscii(std::string text) {
@@ -27,7 +28,8 @@ std::string folded(std::string text) {
     text = lowerAscii(std::move(text));
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const auto second = static_cast<unsigned char>(text[i + 1]);
-        if (static_cast<unsigned char>(text[i]) == 0xC3 && second >= 0x80 && second <= 0x9E && second != 0x97) {
+        if (static_cast<unsigned char>(text[i]) == 0xC3 && second >= 0x80 && second <= 0x9E &&
+            second != 0x97) {
             text[i + 1] = static_cast<char>(second + 0x20);
         }
     }

@@ -62,7 +62,9 @@ std::FILE* openFile(const std::string& name, const wchar_t* mode = L"rb") {
     return _wfopen(wide.c_str(), mode);
 }
 #else
-std::FILE* openFile(const std::string& name, const char* mode = "rb") { return std::fopen(name.c_str(), mode); }
+std::FILE* openFile(const std::string& name, const char* mode = "rb") {
+    return std::fopen(name.c_str(), mode);
+}
 #endif
 
 std::optional<std::string> readAll(std::FILE* stream) {
@@ -132,8 +134,8 @@ public:
         if (!error && fs::is_directory(path, error)) {
             return true;
         }
-        note("payback-lote: no se pudo crear la carpeta «" + folder_ + "»: " +
-             (error ? error.message() : std::strerror(ENOTDIR)));
+        note("payback-lote: no se pudo crear la carpeta «" + folder_ +
+             "»: " + (error ? error.message() : std::strerror(ENOTDIR)));
         return false;
     }
 
@@ -149,7 +151,8 @@ public:
             written = false;
         }
         if (!written) {
-            note("payback-lote: no se pudo escribir «" + path + "»: " + std::strerror(errno != 0 ? errno : EIO));
+            note("payback-lote: no se pudo escribir «" + path +
+                 "»: " + std::strerror(errno != 0 ? errno : EIO));
             failed_ = true;
         }
     }

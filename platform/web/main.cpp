@@ -67,7 +67,8 @@ int main() {
         return outOfMemoryStatus;
     }
     Devices devices;
-    const RunOutcome outcome = runToTheEnd(devices.console, devices.printer, devices.faults, devices.reserve, &devices.chart);
+    const RunOutcome outcome =
+        runToTheEnd(devices.console, devices.printer, devices.faults, devices.reserve, &devices.chart);
     try {
         devices.console.finish();
     } catch (const std::bad_alloc&) {

@@ -349,15 +349,17 @@ TEST(Documentation, PaybackLoteHelpManualPageAndReadmeAgree) {
     EXPECT_EQ(numbersAtLineStarts(section(manual, "ESTADO DE SALIDA", std::regex("^\\S")),
                                   std::regex("^       ([0-9]+) ")),
               expected);
-    for (const std::string_view recipe : {printing_recipes::loteReportsAsPdf, printing_recipes::loteChartsInPdf,
-                                          printing_recipes::loteChartFiles}) {
+    for (const std::string_view recipe :
+         {printing_recipes::loteReportsAsPdf, printing_recipes::loteChartsInPdf,
+          printing_recipes::loteChartFiles}) {
         for (const std::string* text : {&help, &manual, &readme}) {
             EXPECT_NE(text->find(recipe), std::string::npos) << recipe << " in:\n" << *text;
         }
     }
     // Every option, in the synopsis and among the options.
     for (const char* option : {"--tabla", "--informes", "--decimal", "--grafico"}) {
-        EXPECT_NE(section(help, "Opciones:", std::regex("^\\S")).find("  " + std::string(option)), std::string::npos)
+        EXPECT_NE(section(help, "Opciones:", std::regex("^\\S")).find("  " + std::string(option)),
+                  std::string::npos)
             << option;
         EXPECT_NE(section(manual, "OPCIONES", std::regex("^\\S")).find("       " + std::string(option)),
                   std::string::npos)

@@ -24,6 +24,7 @@ inline constexpr std::string_view loteReportsAsPdf =
 inline constexpr std::string_view loteChartsInPdf =
     "payback-lote --informes edificios.csv | payback-pdf --grafico informes.pdf";
 // payback-lote's summary, and a chart of each building as files.
-inline constexpr std::string_view loteChartFiles = "payback-lote --grafico graficos edificios.csv > resultados.csv";
+inline constexpr std::string_view loteChartFiles =
+    "payback-lote --grafico graficos edificios.csv > resultados.csv";
 
 }  // namespace printing_recipes

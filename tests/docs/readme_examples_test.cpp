@@ -237,9 +237,11 @@ const std::map<std::string, Example>& examples() {
                         std::string::npos);
               // The reports take 1 and 2 pages, each chart one more.
               std::smatch written;
-              ASSERT_TRUE(std::regex_search(o.errors, written, std::regex("escrito (informes-[0-9]+\\.pdf) ")))
+              ASSERT_TRUE(
+                  std::regex_search(o.errors, written, std::regex("escrito (informes-[0-9]+\\.pdf) ")))
                   << o.errors;
-              const CommandResult info = runShell("pdfinfo " + shellQuoted((o.work / written[1].str()).string()));
+              const CommandResult info =
+                  runShell("pdfinfo " + shellQuoted((o.work / written[1].str()).string()));
               EXPECT_NE(info.output.find("\nPages:           5\n"), std::string::npos) << info.output;
           },
           ""}},

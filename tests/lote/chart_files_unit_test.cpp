@@ -36,9 +36,9 @@ TEST(ChartFileStem, KeepsTheNameAndMakesItSafe) {
         {"línea\nnueva\ttab\x1b[31m\x7f", "línea_nueva_tab_[31m_"},
         {std::string("nul\0o", 5), "nul_o"},
         {"\xff\xfe Latin-1 \xe9", "__ Latin-1 _"},
-        {"\xc0\xaf", "__"},          // an overlong '/'
-        {"\xed\xa0\x80", "___"},     // a surrogate
-        {"ok\xe2\x82", "ok__"},      // cut short at the end
+        {"\xc0\xaf", "__"},       // an overlong '/'
+        {"\xed\xa0\x80", "___"},  // a surrogate
+        {"ok\xe2\x82", "ok__"},   // cut short at the end
         {"", "edificio"},
         {"CON", "_CON"},
         {"con", "_con"},
@@ -69,14 +69,16 @@ TEST(ChartFileNames, NeverGiveTheSameFileTwice) {
                                  "Ñandú", "ñANDÚ", "Escuela"}) {
         given.push_back(names.nameFor(building));
     }
-    EXPECT_THAT(given, ElementsAre("Escuela.svg", "escuela-2.svg", "ESCUELA-3.svg", "Escuela-2-2.svg", "a_b.svg",
-                                   "a_b-2.svg", "edificio.svg", "edificio-2.svg", "Ñandú.svg", "ñANDÚ-2.svg",
-                                   "Escuela-4.svg"));
+    EXPECT_THAT(given, ElementsAre("Escuela.svg", "escuela-2.svg", "ESCUELA-3.svg", "Escuela-2-2.svg",
+                                   "a_b.svg", "a_b-2.svg", "edificio.svg", "edificio-2.svg", "Ñandú.svg",
+                                   "ñANDÚ-2.svg", "Escuela-4.svg"));
 }
 
 class KeptCharts final : public ChartSink {
 public:
-    void chart(const std::string& fileName, const std::string& svg) override { files.emplace_back(fileName, svg); }
+    void chart(const std::string& fileName, const std::string& svg) override {
+        files.emplace_back(fileName, svg);
+    }
     std::vector<std::pair<std::string, std::string>> files;
 };
 
@@ -112,8 +114,8 @@ std::map<std::string, chart::Schedule> schedulesInTable(const std::string& table
         }
         EXPECT_EQ(fields.size(), 4u) << line;
         if (fields.size() == 4) {
-            schedules[fields[0]].rows.push_back({static_cast<int>(numberIn(fields[1])), numberIn(fields[2]),
-                                                 numberIn(fields[3])});
+            schedules[fields[0]].rows.push_back(
+                {static_cast<int>(numberIn(fields[1])), numberIn(fields[2]), numberIn(fields[3])});
         }
     }
     for (auto& [name, schedule] : schedules) {

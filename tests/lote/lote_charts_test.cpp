@@ -79,8 +79,9 @@ protected:
     void TearDown() override { fs::remove_all(work_); }
 
     ReadChart read(const fs::path& svg) const {
-        const CommandResult run = runShell(shellQuoted(PYTHON3) + " " + shellQuoted((work_ / "read.py").string()) +
-                                           " " + shellQuoted(svg.string()) + " 2>&1");
+        const CommandResult run =
+            runShell(shellQuoted(PYTHON3) + " " + shellQuoted((work_ / "read.py").string()) + " " +
+                     shellQuoted(svg.string()) + " 2>&1");
         ReadChart chart;
         chart.status = run.status;
         chart.output = run.output;
@@ -98,7 +99,8 @@ protected:
             }
             for (std::string pair; words >> pair;) {
                 const std::size_t comma = pair.find(',');
-                chart.lines[first].push_back({std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1))});
+                chart.lines[first].push_back(
+                    {std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1))});
             }
         }
         return chart;
@@ -146,7 +148,8 @@ void expectPointsOnTheTablesValues(const ReadChart& chart, const std::vector<Tab
                                                 {rows.front().saving, saving.front().y},
                                                 {rows.back().saving, saving.back().y}};
     std::sort(ends.begin(), ends.end());
-    const auto [ySlope, yOffset] = scale(ends.front().first, ends.back().first, ends.front().second, ends.back().second);
+    const auto [ySlope, yOffset] =
+        scale(ends.front().first, ends.back().first, ends.front().second, ends.back().second);
     EXPECT_LT(ySlope, 0) << name << ": amounts rise up the page";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_NEAR(cost[i].x, xSlope * rows[i].year + xOffset, 0.02) << name << " year " << rows[i].year;
@@ -174,14 +177,16 @@ TEST_F(LoteCharts, EachBuildingsChartIsAFileThatParsesWithTheTablesValues) {
     const CommandResult without =
         runShell(shellQuoted(loteBinary) + " --tabla " + shellQuoted(csv.string()) + " 2>/dev/null");
     std::ifstream tableFile(table, std::ios::binary);
-    const std::string tableText((std::istreambuf_iterator<char>(tableFile)), std::istreambuf_iterator<char>());
+    const std::string tableText((std::istreambuf_iterator<char>(tableFile)),
+                                std::istreambuf_iterator<char>());
     EXPECT_EQ(tableText, without.output) << "the table is the same beside the charts";
 
     std::set<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         files.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(files, (std::set<std::string>{"Ejemplo.svg", "Nunca.svg", "Plano.svg", "a_b.svg", "A_B-2.svg"}));
+    EXPECT_EQ(files,
+              (std::set<std::string>{"Ejemplo.svg", "Nunca.svg", "Plano.svg", "a_b.svg", "A_B-2.svg"}));
 
     std::string tableLf = tableText;
     for (std::size_t at; (at = tableLf.find('\r')) != std::string::npos;) {
@@ -218,7 +223,8 @@ TEST_F(LoteCharts, AFolderThatCannotBeMadeStopsTheRunBeforeAnyOutput) {
     const CommandResult run = runShell("printf 'A;1000;0;300;100;0\\n' | " + shellQuoted(loteBinary) +
                                        " --grafico " + shellQuoted((plain / "graficos").string()) + " 2>&1");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output.rfind("payback-lote: no se pudo crear la carpeta «" + (plain / "graficos").string() + "/»", 0),
+    EXPECT_EQ(run.output.rfind(
+                  "payback-lote: no se pudo crear la carpeta «" + (plain / "graficos").string() + "/»", 0),
               0u)
         << run.output;
 }
@@ -232,9 +238,9 @@ TEST_F(LoteCharts, ReportsThroughPaybackPdfGiveAChartPagePerBuilding) {
                                             "Nunca;1000;0;100;300;0\n"
                                             "Ejemplo;10000;8;3000;1500;5\n";
     const fs::path pdf = work_ / "informes.pdf";
-    const CommandResult made =
-        runShell(shellQuoted(loteBinary) + " --informes " + shellQuoted(csv.string()) + " | " +
-                 shellQuoted(PAYBACK_PDF_BINARY) + " --grafico " + shellQuoted(pdf.string()) + " 2>/dev/null");
+    const CommandResult made = runShell(shellQuoted(loteBinary) + " --informes " + shellQuoted(csv.string()) +
+                                        " | " + shellQuoted(PAYBACK_PDF_BINARY) + " --grafico " +
+                                        shellQuoted(pdf.string()) + " 2>/dev/null");
     ASSERT_EQ(made.status, 0);
     const CommandResult info = runShell("pdfinfo " + shellQuoted(pdf.string()));
     EXPECT_NE(info.output.find("\nPages:           7\n"), std::string::npos) << info.output;
@@ -250,14 +256,16 @@ TEST_F(LoteCharts, ReportsThroughPaybackPdfGiveAChartPagePerBuilding) {
         {1, "Se amortiza en el año 4"}, {4, "No se amortiza en 100 años"}, {6, "Se amortiza en el año 11"}};
     for (std::size_t page = 0; page < 7; ++page) {
         const bool chartPage = page == 1 || page == 4 || page == 6;
-        EXPECT_EQ(pages[page].find("Año") != std::string::npos && pages[page].find("U$S") != std::string::npos &&
+        EXPECT_EQ(pages[page].find("Año") != std::string::npos &&
+                      pages[page].find("U$S") != std::string::npos &&
                       pages[page].find("amortiza en") != std::string::npos,
                   chartPage)
             << "page " << page + 1 << ":\n"
             << pages[page];
     }
     for (const auto& [page, sentence] : charts) {
-        EXPECT_NE(pages[page].find(sentence), std::string::npos) << "page " << page + 1 << ":\n" << pages[page];
+        EXPECT_NE(pages[page].find(sentence), std::string::npos) << "page " << page + 1 << ":\n"
+                                                                 << pages[page];
     }
 }
 #endif

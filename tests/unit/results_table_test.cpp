@@ -1,6 +1,6 @@
+#include "dialogue/results_table.h"
 #include "console/output_device.h"
 #include "console/statement_faults.h"
-#include "dialogue/results_table.h"
 #include "dialogue/shown_tables.h"
 #include "dialogue/table_texts.h"
 #include "fakes.h"
@@ -186,7 +186,8 @@ public:
         rowsWrittenWhenTold.push_back(device_.rows.size());
     }
     void tableEnded(const ScheduleEnd& end) override {
-        events.push_back("end at " + std::to_string(device_.lineEnds) + (end.paidBack ? ", paid back in " : ", not in ") +
+        events.push_back("end at " + std::to_string(device_.lineEnds) +
+                         (end.paidBack ? ", paid back in " : ", not in ") +
                          std::to_string(static_cast<int>(end.lastRow.year)));
     }
 
