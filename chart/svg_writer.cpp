@@ -1,5 +1,7 @@
 #include "chart/svg_writer.h"
 
+#include "chart/utf8_text.h"
+
 #include <cstdio>
 
 namespace chart {
@@ -24,9 +26,28 @@ std::string colour(Colour c) {
     return text;
 }
 
+// The text as XML character data. A control byte, which XML cannot hold,
+// becomes '?', and a byte that is not UTF-8 the replacement character, so
+// that any name makes a document that parses.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = utf8Length(text, at);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
+        if (length > 1) {
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        const char c = text[at++];
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            out += '?';
+            continue;
+        }
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

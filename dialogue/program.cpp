@@ -24,8 +24,8 @@ bool answered(TextView answer, char upper, char lower) {
 
 class Dialogue {
 public:
-    Dialogue(Console& console, Printer& printer, StatementFaults& faults)
-        : console_(console), printer_(printer), faults_(faults) {}
+    Dialogue(Console& console, Printer& printer, StatementFaults& faults, ShownTables* shownTables)
+        : console_(console), printer_(printer), faults_(faults), shownTables_(shownTables) {}
 
     void run() {
         console_.setColors(15, 1, 1);
@@ -65,7 +65,7 @@ private:
 
     void showResults() {
         console_.clearScreen();
-        emitResultsTable(console_, faults_, inputs_, screenTablePositions);
+        emitResultsTable(console_, faults_, inputs_, screenTablePositions, shownTables_);
     }
 
     void offerPrint() {
@@ -98,6 +98,7 @@ private:
     Console& console_;
     Printer& printer_;
     StatementFaults& faults_;
+    ShownTables* shownTables_;
     PaybackInputs inputs_;
     Text confirmation_;
     Text answer_;
@@ -106,6 +107,6 @@ private:
 
 }  // namespace
 
-void runProgram(Console& console, Printer& printer, StatementFaults& faults) {
-    Dialogue(console, printer, faults).run();
+void runProgram(Console& console, Printer& printer, StatementFaults& faults, ShownTables* shownTables) {
+    Dialogue(console, printer, faults, shownTables).run();
 }

@@ -42,6 +42,18 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
             tableAsked = true;
         } else if (argument == "--informes") {
             reportsAsked = true;
+        } else if (argument == "--grafico" || argument.rfind("--grafico=", 0) == 0) {
+            if (argument == "--grafico") {
+                if (i + 1 == arguments.size()) {
+                    return refused("a --grafico le falta la carpeta de los gráficos");
+                }
+                line.chartFolder = arguments[++i];
+            } else {
+                line.chartFolder = argument.substr(std::string("--grafico=").size());
+            }
+            if (line.chartFolder->empty()) {
+                return refused("la carpeta de --grafico no puede ser un nombre vacío");
+            }
         } else if (argument == "--decimal" || argument.rfind("--decimal=", 0) == 0) {
             std::string value;
             if (argument == "--decimal") {
@@ -70,7 +82,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string loteHelpText() {
-    return R"(Uso: payback-lote [--tabla | --informes] [--decimal , | --decimal .] [ARCHIVO]
+    return R"(Uso: payback-lote [--tabla | --informes] [--decimal , | --decimal .]
+                    [--grafico CARPETA] [ARCHIVO]
      payback-lote [--help | --version]
 
 Calcula de una vez el tiempo de amortización de muchos edificios, con las
@@ -110,6 +123,12 @@ Opciones:
                  por byte como payback lo manda a la impresora, uno tras
                  otro, para payback-pdf
   --decimal M    la marca decimal, «,» o «.»
+  --grafico CARPETA
+                 además, el gráfico de cada edificio (costo y ahorro año por
+                 año, con el año en que se amortiza) en un archivo SVG de la
+                 CARPETA, que se crea si hace falta; el archivo lleva el
+                 nombre del edificio, sin los caracteres que no valen en un
+                 nombre de archivo, y -2, -3... si se repite
   --help         muestra esta ayuda y termina
   --version      muestra la versión y termina
 
@@ -119,11 +138,14 @@ de errores: payback-lote: línea N: error 6.
 Ejemplos:
   payback-lote edificios.csv > resultados.csv
   payback-lote --informes edificios.csv | payback-pdf informes.pdf
+  payback-lote --grafico graficos edificios.csv > resultados.csv
+  payback-lote --informes edificios.csv | payback-pdf --grafico informes.pdf
 
 Estado de salida:
   0   todas las filas calculadas
   1   alguna fila rechazada o con un error de payback
-  2   la orden no vale, o no se pudo leer el archivo o escribir la salida
+  2   la orden no vale, o no se pudo leer el archivo, escribir la salida
+      o un gráfico
 )";
 }
 

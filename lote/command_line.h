@@ -12,6 +12,7 @@ struct CommandLine {
     Action action = Action::run;
     LoteOptions options;
     std::optional<std::string> file;  // none, or "-": standard input
+    std::optional<std::string> chartFolder;  // where each building's chart goes
     std::string problem;              // for refuse, in Spanish
 };
 

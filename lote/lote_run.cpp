@@ -1,7 +1,9 @@
 #include "lote/lote_run.h"
 
+#include "lote/building_chart.h"
 #include "lote/building_payback.h"
 #include "lote/building_rows.h"
+#include "lote/chart_file_name.h"
 #include "lote/csv_output.h"
 #include "lote/csv_records.h"
 
@@ -37,10 +39,29 @@ public:
     void rowStored(const PaybackRow&) override {}
 };
 
+// Each row handed on to two places: the output and the chart.
+class BothRows final : public ScheduleRows {
+public:
+    BothRows(ScheduleRows& first, ScheduleRows& second) : first_(first), second_(second) {}
+    void grownCostStored(const PaybackRow& row) override {
+        first_.grownCostStored(row);
+        second_.grownCostStored(row);
+    }
+    void rowStored(const PaybackRow& row) override {
+        first_.rowStored(row);
+        second_.rowStored(row);
+    }
+
+private:
+    ScheduleRows& first_;
+    ScheduleRows& second_;
+};
+
 class LoteRun {
 public:
-    LoteRun(std::string_view input, const LoteOptions& options)
-        : input_(withoutByteOrderMark(input)),
+    LoteRun(std::string_view input, const LoteOptions& options, ChartSink* charts)
+        : charts_(charts),
+          input_(withoutByteOrderMark(input)),
           separator_(detectSeparator(input_, fieldsPerRow)),
           decimalMark_(options.decimalMark.value_or(separator_ == ',' ? '.' : ',')),
           lineEnd_(firstLineEndsWithCarriageReturn(input_) ? "\r\n" : "\n"),
@@ -104,9 +125,25 @@ private:
         }
     }
 
+    // The building worked out, its rows handed to `rows` and, when charts
+    // are asked for, its chart given to the sink.
+    BuildingPayback workOut(const BuildingRow& building, ScheduleRows& rows) {
+        if (charts_ == nullptr) {
+            return workOutBuilding(building.values, rows);
+        }
+        ChartRows chartRows;
+        BothRows both(rows, chartRows);
+        const BuildingPayback payback = workOutBuilding(building.values, both);
+        if (!payback.error) {
+            charts_->chart(chartNames_.nameFor(building.name),
+                           buildingChartSvg(building.name, chartRows.schedule(payback.end)));
+        }
+        return payback;
+    }
+
     void writeSummary(const BuildingRow& building) {
         NoRows rows;
-        const BuildingPayback payback = workOutBuilding(building.values, rows);
+        const BuildingPayback payback = workOut(building, rows);
         writer_.field(building.name);
         if (payback.error) {
             writer_.field("");
@@ -130,13 +167,17 @@ private:
 
     void writeTable(const BuildingRow& building) {
         YearRows rows(writer_, building.name);
-        const BuildingPayback payback = workOutBuilding(building.values, rows);
+        const BuildingPayback payback = workOut(building, rows);
         if (payback.error) {
             stopped(building, *payback.error);
         }
     }
 
     void writeReport(const BuildingRow& building) {
+        if (charts_ != nullptr) {
+            NoRows rows;
+            workOut(building, rows);
+        }
         const BuildingReport report = printBuildingReport(building.values);
         if (report.error) {
             stopped(building, *report.error);
@@ -145,6 +186,8 @@ private:
         result_.output += report.bytes;
     }
 
+    ChartSink* charts_;
+    ChartFileNames chartNames_;
     std::string_view input_;
     char separator_;
     char decimalMark_;
@@ -156,6 +199,6 @@ private:
 
 }  // namespace
 
-LoteResult runLote(std::string_view input, const LoteOptions& options) {
-    return LoteRun(input, options).run();
+LoteResult runLote(std::string_view input, const LoteOptions& options, ChartSink* charts) {
+    return LoteRun(input, options, charts).run();
 }

@@ -24,4 +24,14 @@ struct LoteResult {
     int status = 0;                       // 1 when a row was refused or stopped
 };
 
-LoteResult runLote(std::string_view input, const LoteOptions& options);
+// Where the chart of each building worked out goes, under a file name of
+// its own (made safe, and never the same twice in a run).
+class ChartSink {
+public:
+    virtual ~ChartSink() = default;
+    virtual void chart(const std::string& fileName, const std::string& svg) = 0;
+};
+
+// With a chart sink, every building worked out without an error also gives
+// its chart, from the same rows as its table.
+LoteResult runLote(std::string_view input, const LoteOptions& options, ChartSink* charts = nullptr);

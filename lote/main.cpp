@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,14 +55,16 @@ std::string utf8(const wchar_t* text) {
     return bytes;
 }
 
-std::FILE* openFile(const std::string& name) {
+std::FILE* openFile(const std::string& name, const wchar_t* mode = L"rb") {
     const int size = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
     std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), size);
-    return _wfopen(wide.c_str(), L"rb");
+    return _wfopen(wide.c_str(), mode);
 }
 #else
-std::FILE* openFile(const std::string& name) { return std::fopen(name.c_str(), "rb"); }
+std::FILE* openFile(const std::string& name, const char* mode = "rb") {
+    return std::fopen(name.c_str(), mode);
+}
 #endif
 
 std::optional<std::string> readAll(std::FILE* stream) {
@@ -108,6 +111,59 @@ bool writeOut(const std::string& bytes) {
     return false;
 }
 
+#ifdef _WIN32
+constexpr const wchar_t* writeMode = L"wb";
+#else
+constexpr const char* writeMode = "wb";
+#endif
+
+// Each chart a file in the folder; a file of the same name from an earlier
+// run is written over. After the first file that cannot be written no
+// other is tried, and the run ends with the usage failure status.
+class FolderCharts final : public ChartSink {
+public:
+    explicit FolderCharts(const std::string& folder)
+        : folder_(folder.back() == '/' ? folder : folder + "/") {}
+
+    // Makes the folder (and those above it) when it is not there yet.
+    bool make() {
+        namespace fs = std::filesystem;
+        const fs::path path(std::u8string(folder_.begin(), folder_.end()));
+        std::error_code error;
+        fs::create_directories(path, error);
+        if (!error && fs::is_directory(path, error)) {
+            return true;
+        }
+        note("payback-lote: no se pudo crear la carpeta «" + folder_ +
+             "»: " + (error ? error.message() : std::strerror(ENOTDIR)));
+        return false;
+    }
+
+    void chart(const std::string& fileName, const std::string& svg) override {
+        if (failed_) {
+            return;
+        }
+        const std::string path = folder_ + fileName;
+        errno = 0;
+        std::FILE* file = openFile(path, writeMode);
+        bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+        if (file != nullptr && std::fclose(file) != 0) {
+            written = false;
+        }
+        if (!written) {
+            note("payback-lote: no se pudo escribir «" + path +
+                 "»: " + std::strerror(errno != 0 ? errno : EIO));
+            failed_ = true;
+        }
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    std::string folder_;
+    bool failed_ = false;
+};
+
 int run(const std::vector<std::string>& arguments) {
     useBinaryStreams();
 #ifdef LC_MESSAGES
@@ -128,12 +184,19 @@ int run(const std::vector<std::string>& arguments) {
     if (!input) {
         return usageFailureStatus;
     }
-    const LoteResult result = runLote(*input, command.options);
+    std::optional<FolderCharts> charts;
+    if (command.chartFolder) {
+        charts.emplace(*command.chartFolder);
+        if (!charts->make()) {
+            return usageFailureStatus;
+        }
+    }
+    const LoteResult result = runLote(*input, command.options, charts ? &*charts : nullptr);
     const bool written = writeOut(result.output);
     for (const std::string& line : result.errorLines) {
         note(line);
     }
-    return written ? result.status : usageFailureStatus;
+    return written && !(charts && charts->failed()) ? result.status : usageFailureStatus;
 }
 
 }  // namespace

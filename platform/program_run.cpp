@@ -35,9 +35,10 @@ int reportOutOfMemory(Console& console, ReportReserve& reserve) {
 
 }  // namespace
 
-RunOutcome runToTheEnd(Console& console, Printer& printer, StatementFaults& faults, ReportReserve& reserve) {
+RunOutcome runToTheEnd(Console& console, Printer& printer, StatementFaults& faults, ReportReserve& reserve,
+                       ShownTables* shownTables) {
     try {
-        runProgram(console, printer, faults);
+        runProgram(console, printer, faults, shownTables);
         return {};
     } catch (const ProgramEnd& end) {
         return {end.exitStatus, {}};

@@ -6,6 +6,7 @@
 
 class Console;
 class Printer;
+class ShownTables;
 class StatementFaults;
 
 // How the run ended: its exit status and, for a fault of the program itself,
@@ -18,5 +19,6 @@ struct RunOutcome {
 // The run: the dialogue, until its end, a break, a run-time error report, or
 // anything else that stops it. Memory that runs out is reported as the
 // run-time error at the statement being run, written with `reserve` given
-// back for it.
-RunOutcome runToTheEnd(Console& console, Printer& printer, StatementFaults& faults, ReportReserve& reserve);
+// back for it. `shownTables`, if any, is told of each table shown.
+RunOutcome runToTheEnd(Console& console, Printer& printer, StatementFaults& faults, ReportReserve& reserve,
+                       ShownTables* shownTables = nullptr);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs two builds of payback-lote on the same sheets and checks that both
 # give the same output, the same messages and the same exit status, byte for
-# byte: the summary, the year table and the printed reports. Made to show
+# byte: the summary, the year table, the printed reports and the chart
+# files of --grafico (their names and their bytes). Made to show
 # that the x87 path, the MPFR path and the Windows program agree.
 #   scripts/compare-lote.sh [--buildings N] PROGRAM_A PROGRAM_B
 # A program may be a command with words, e.g. "build/cross-windows/under-wine x/payback-lote.exe".
@@ -61,6 +62,9 @@ run() {
       echo "$status" >"$work/$name/$sheet$options.status"
     done
   done
+  status=0
+  "$@" --grafico "$work/$name/graficos" "$work/semicolons.csv" >/dev/null 2>"$work/$name/graficos.err" || status=$?
+  echo "$status" >"$work/$name/graficos.status"
 }
 
 run first "${first[@]}"
@@ -71,4 +75,6 @@ if ! diff -r "$work/first" "$work/second" >"$work/differences"; then
   exit 1
 fi
 [ -s "$work/first/semicolons.out" ] || { echo "compare-lote: no output at all" >&2; exit 1; }
-echo "compare-lote: $buildings buildings in two forms, three outputs each, identical"
+charts=$(find "$work/first/graficos" -name '*.svg' | wc -l)
+[ "$charts" -gt 0 ] || { echo "compare-lote: no chart at all" >&2; exit 1; }
+echo "compare-lote: $buildings buildings in two forms, three outputs each, and $charts charts, identical"

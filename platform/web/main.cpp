@@ -15,6 +15,7 @@
 #include "platform/web/web_host.h"
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_printer_port.h"
+#include "platform/web/web_table_chart.h"
 
 #include <new>
 #include <string>
@@ -33,6 +34,7 @@ struct Devices {
     Console console;
     Printer printer;
     StatementFaults faults;
+    WebTableChart chart;
 };
 
 // What a Unix program says on its standard error at the end: a fault of the
@@ -65,7 +67,8 @@ int main() {
         return outOfMemoryStatus;
     }
     Devices devices;
-    const RunOutcome outcome = runToTheEnd(devices.console, devices.printer, devices.faults, devices.reserve);
+    const RunOutcome outcome =
+        runToTheEnd(devices.console, devices.printer, devices.faults, devices.reserve, &devices.chart);
     try {
         devices.console.finish();
     } catch (const std::bad_alloc&) {

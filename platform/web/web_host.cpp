@@ -48,6 +48,14 @@ EM_JS(void, hostReportPrinted, (const std::uint8_t* bytes, int length, const cha
     Module.paybackHost.reportPrinted(HEAPU8.slice(bytes, bytes + length), UTF8ToString(pages, pagesLength));
 });
 
+EM_JS(void, hostChartShown, (const char* svg, int length), {
+    if (Module.paybackHost.chartShown) Module.paybackHost.chartShown(UTF8ToString(svg, length));
+});
+
+EM_JS(void, hostChartCleared, (), {
+    if (Module.paybackHost.chartCleared) Module.paybackHost.chartCleared();
+});
+
 EM_JS(void, hostProgramEnded, (int status, const char* screen, int screenLength, const char* notes,
                                int notesLength), {
     Module.paybackHost.programEnded(status, UTF8ToString(screen, screenLength), UTF8ToString(notes, notesLength));
@@ -84,6 +92,10 @@ void dropBytes() { hostDropBytes(); }
 void reportPrinted(std::span<const std::uint8_t> bytes, std::string_view pages) {
     hostReportPrinted(bytes.data(), static_cast<int>(bytes.size()), pages.data(), static_cast<int>(pages.size()));
 }
+
+void chartShown(std::string_view svg) { hostChartShown(svg.data(), static_cast<int>(svg.size())); }
+
+void chartCleared() { hostChartCleared(); }
 
 void programEnded(int status, std::string_view screen, std::string_view notes) {
     hostProgramEnded(status, screen.data(), static_cast<int>(screen.size()), notes.data(),

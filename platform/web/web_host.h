@@ -38,6 +38,12 @@ void dropBytes();
 // ended by '\n', pages by '\f').
 void reportPrinted(std::span<const std::uint8_t> bytes, std::string_view pages);
 
+// The chart of the table just shown on the screen, as an SVG document;
+// and its end, when the next table starts. A host without a place for it
+// is told nothing.
+void chartShown(std::string_view svg);
+void chartCleared();
+
 // The program has ended with `status`; `screen` is the last screen's text;
 // `notes` the lines a Unix program would write to its standard error (a
 // fault of the program itself, what the printer did), empty when none.

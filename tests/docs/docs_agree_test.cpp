@@ -356,9 +356,23 @@ TEST(Documentation, PaybackLoteHelpManualPageAndReadmeAgree) {
     EXPECT_EQ(numbersAtLineStarts(section(manual, "ESTADO DE SALIDA", std::regex("^\\S")),
                                   std::regex("^       ([0-9]+) ")),
               expected);
-    const std::string recipe(printing_recipes::loteReportsAsPdf);
-    for (const std::string* text : {&help, &manual, &readme}) {
-        EXPECT_NE(text->find(recipe), std::string::npos) << *text;
+    for (const std::string_view recipe :
+         {printing_recipes::loteReportsAsPdf, printing_recipes::loteChartsInPdf,
+          printing_recipes::loteChartFiles}) {
+        for (const std::string* text : {&help, &manual, &readme}) {
+            EXPECT_NE(text->find(recipe), std::string::npos) << recipe << " in:\n" << *text;
+        }
+    }
+    // Every option, in the synopsis and among the options.
+    for (const char* option : {"--tabla", "--informes", "--decimal", "--grafico"}) {
+        EXPECT_NE(section(help, "Opciones:", std::regex("^\\S")).find("  " + std::string(option)),
+                  std::string::npos)
+            << option;
+        EXPECT_NE(section(manual, "OPCIONES", std::regex("^\\S")).find("       " + std::string(option)),
+                  std::string::npos)
+            << option;
+        EXPECT_NE(help.substr(0, help.find("\n\n")).find(option), std::string::npos) << option;
+        EXPECT_NE(section(manual, "SINOPSIS", std::regex("^\\S")).find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {

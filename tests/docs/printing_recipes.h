@@ -20,5 +20,11 @@ inline constexpr std::string_view spoolFileAsPdf = "payback-pdf informes.pdf < p
 // payback-lote's reports of a whole sheet made one PDF.
 inline constexpr std::string_view loteReportsAsPdf =
     "payback-lote --informes edificios.csv | payback-pdf informes.pdf";
+// The same with a chart page after each building's report.
+inline constexpr std::string_view loteChartsInPdf =
+    "payback-lote --informes edificios.csv | payback-pdf --grafico informes.pdf";
+// payback-lote's summary, and a chart of each building as files.
+inline constexpr std::string_view loteChartFiles =
+    "payback-lote --grafico graficos edificios.csv > resultados.csv";
 
 }  // namespace printing_recipes

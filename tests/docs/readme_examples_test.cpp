@@ -222,6 +222,29 @@ const std::map<std::string, Example>& examples() {
               EXPECT_TRUE(startsWithPdf(o.work / written[1].str()));
           },
           ""}},
+        {"lote-charts",
+         {"",
+          [](const Outcome& o) {
+              EXPECT_EQ(o.status, 0) << o.errors;
+              // A chart per building of the sheet, named after it, and nothing else.
+              EXPECT_EQ(o.output, "Escuela 4.svg\nLiceo 12.svg\n");
+              for (const char* file : {"Escuela 4.svg", "Liceo 12.svg"}) {
+                  EXPECT_EQ(fileBytes(o.work / "graficos" / file).rfind("<?xml", 0), 0U) << file;
+              }
+              EXPECT_NE(fileBytes(o.work / "graficos" / "Escuela 4.svg").find("Se amortiza en el año 11"),
+                        std::string::npos);
+              EXPECT_NE(fileBytes(o.work / "graficos" / "Liceo 12.svg").find("No se amortiza en 100 años"),
+                        std::string::npos);
+              // The reports take 1 and 2 pages, each chart one more.
+              std::smatch written;
+              ASSERT_TRUE(
+                  std::regex_search(o.errors, written, std::regex("escrito (informes-[0-9]+\\.pdf) ")))
+                  << o.errors;
+              const CommandResult info =
+                  runShell("pdfinfo " + shellQuoted((o.work / written[1].str()).string()));
+              EXPECT_NE(info.output.find("\nPages:           5\n"), std::string::npos) << info.output;
+          },
+          ""}},
         {"batch-screen",
          {"",
           [](const Outcome& o) {

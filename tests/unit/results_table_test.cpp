@@ -1,6 +1,7 @@
+#include "dialogue/results_table.h"
 #include "console/output_device.h"
 #include "console/statement_faults.h"
-#include "dialogue/results_table.h"
+#include "dialogue/shown_tables.h"
 #include "dialogue/table_texts.h"
 #include "fakes.h"
 
@@ -173,5 +174,68 @@ INSTANTIATE_TEST_SUITE_P(
         OverflowCase{"AccumulatedSavingOnScreen", inputs(3.4e38f, 0, 3e38f, 0, 0), &screenTablePositions,
                      507, 2}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// What a watcher of the shown tables was told, with how many rows the
+// device had when it was told.
+class ToldTables final : public ShownTables {
+public:
+    explicit ToldTables(const ValueRecordingDevice& device) : device_(device) {}
+    void tableStarted() override { events.push_back("start at " + std::to_string(device_.lineEnds)); }
+    void rowShown(const PaybackRow& row) override {
+        rows.push_back(row);
+        rowsWrittenWhenTold.push_back(device_.rows.size());
+    }
+    void tableEnded(const ScheduleEnd& end) override {
+        events.push_back("end at " + std::to_string(device_.lineEnds) +
+                         (end.paidBack ? ", paid back in " : ", not in ") +
+                         std::to_string(static_cast<int>(end.lastRow.year)));
+    }
+
+    std::vector<std::string> events;
+    std::vector<PaybackRow> rows;
+    std::vector<std::size_t> rowsWrittenWhenTold;
+
+private:
+    const ValueRecordingDevice& device_;
+};
+
+// The watcher is told of the table as the screen shows it: before its head,
+// each row once its line is written, with the very values of its fields,
+// and the end after the foot.
+TEST(ShownTables, AreToldEachRowOnceShownAndTheEndAfterTheFoot) {
+    struct Case {
+        PaybackInputs values;
+        std::size_t rows;
+        std::string end;
+    };
+    for (const Case& c : {Case{inputs(10000, 8, 3000, 1500, 5), 12, "end at 17, paid back in 11"},
+                          Case{inputs(1000, 0, 100, 300, 0), 101, "end at 106, not in 100"}}) {
+        Schedule schedule;
+        ToldTables told(schedule.device);
+        emitResultsTable(schedule.device, schedule.faults, c.values, screenTablePositions, &told);
+        EXPECT_EQ(told.events, (std::vector<std::string>{"start at 0", c.end}));
+        ASSERT_EQ(told.rows.size(), c.rows);
+        ASSERT_EQ(schedule.device.rows.size(), c.rows);
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(told.rowsWrittenWhenTold[i], i + 1);
+            const std::vector<Working>& fields = schedule.device.rows[i].fields;
+            EXPECT_EQ(fields, (std::vector<Working>{told.rows[i].year, told.rows[i].grownCost,
+                                                    told.rows[i].accumulatedSaving}));
+        }
+    }
+}
+
+// A table stopped by a run-time error is never told to have ended, and
+// the row it stopped in is never told.
+TEST(ShownTables, AStoppedTableHasNoEnd) {
+    Schedule schedule;
+    ToldTables told(schedule.device);
+    EXPECT_THROW(emitResultsTable(schedule.device, schedule.faults, inputs(3e38f, 50, 300, 100, 0),
+                                  screenTablePositions, &told),
+                 RuntimeErrorRaised);
+    EXPECT_EQ(told.events, std::vector<std::string>{"start at 0"});
+    EXPECT_EQ(told.rows.size(), 1u);
+}
 
 }  // namespace

@@ -185,7 +185,92 @@ test("the 101-row table scrolls its head away; its report takes two A4 pages", a
   assert.deepEqual(pages, [perPage, reportLines - perPage]);
   await page.emulateMediaType("print");
   const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true }));
-  assert.equal(pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length, 2, "the printed pages");
+  assert.equal(pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length, 3,
+    "the printed pages: the report's two, then its chart's");
+  await page.close();
+});
+
+// The chart beside the screen: what it says, its points, and its size.
+async function shownChart(page) {
+  return page.evaluate(() => {
+    const figure = document.getElementById("chart");
+    const svg = figure.querySelector("svg");
+    if (!svg) return { hidden: figure.hidden, svg: false };
+    const box = svg.getBoundingClientRect();
+    const screenBox = document.getElementById("screen").getBoundingClientRect();
+    return {
+      hidden: figure.hidden,
+      svg: true,
+      title: svg.querySelector("title").textContent,
+      label: figure.getAttribute("aria-label"),
+      texts: [...svg.querySelectorAll("text")].map(text => text.textContent),
+      circles: svg.querySelectorAll("circle").length,
+      squares: svg.querySelectorAll("rect").length - 1,  // less the background
+      width: box.width,
+      height: box.height,
+      apart: box.left >= screenBox.right || box.top >= screenBox.bottom,
+      inWindow: box.left >= 0 && box.top >= 0 && box.right <= innerWidth + 0.5 && box.bottom <= innerHeight + 0.5,
+    };
+  });
+}
+
+test("the chart of the last table: none before it, then beside the screen with its sentence and in its report", async () => {
+  const { page, errors } = await openPage();
+  assert.deepEqual(await shownChart(page), { hidden: true, svg: false }, "no chart on the title screen");
+  await typeValues(page, pictures.workedExample);
+  assert.deepEqual(await shownChart(page), { hidden: true, svg: false }, "no chart before the table");
+  await typeLine(page, "");
+  await waitForScreen(page, pictures.workedExampleAtPrintOffer, "the worked example's table at the print offer");
+  await page.waitForSelector("#chart svg", { timeout: waitLimit });
+  const chart = await shownChart(page);
+  assert.equal(chart.hidden, false);
+  assert.equal(chart.title, "Se amortiza en el año 11");
+  assert.equal(chart.label, "Se amortiza en el año 11");
+  for (const text of ["Cálculo del tiempo de amortización", "Se amortiza en el año 11", "Año", "U$S", "Año 11",
+    "Costo de la instalación", "Ahorro acumulado"]) {
+    assert.ok(chart.texts.includes(text), `"${text}" in ${JSON.stringify(chart.texts)}`);
+  }
+  // A point a year for each series (12 rows), one of each in the legend, and
+  // the ring round the payback point.
+  assert.equal(chart.circles, 12 + 1 + 1);
+  assert.equal(chart.squares, 12 + 1);
+  assert.ok(chart.apart, "beside or below the screen, not over it");
+  assert.ok(chart.inWindow, "inside the window");
+  // Scaled with the window, its shape kept.
+  assert.ok(Math.abs(chart.width / chart.height - 640 / 480) < 0.02, `${chart.width} x ${chart.height}`);
+  await page.setViewport({ width: 800, height: 1000 });
+  const narrow = await shownChart(page);
+  assert.ok(narrow.inWindow && narrow.apart, "inside a narrow window, below the screen");
+  assert.ok(Math.abs(narrow.width - chart.width) > 20, `${chart.width} then ${narrow.width}`);
+  await page.setViewport({ width: 1280, height: 800 });
+
+  // The report printed after the table carries its chart on a page of its own.
+  await typeLine(page, "S");
+  await page.waitForSelector("button.report-print", { timeout: waitLimit });
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.click("button.report-print");
+  assert.deepEqual(await page.$$eval("#print > *", sheets => sheets.map(sheet => sheet.className)),
+    ["page", "chart-page"]);
+  assert.equal(await page.$eval("#print .chart-page svg title", title => title.textContent),
+    "Se amortiza en el año 11");
+
+  // Another calculation: the last chart stays while the values are typed,
+  // then the new table's replaces it.
+  await waitForScreen(page, pictures.continueOfferScreen, "the continue offer");
+  await typeLine(page, "S");
+  await typeValues(page, pictures.neverPaidBack);
+  assert.equal((await shownChart(page)).title, "Se amortiza en el año 11");
+  await typeLine(page, "");
+  await waitForScreen(page, pictures.longTableAtPrintOffer, "the end of the 101-row table");
+  await page.waitForFunction(() => document.querySelector("#chart svg title").textContent !== "Se amortiza en el año 11",
+    { timeout: waitLimit });
+  const long = await shownChart(page);
+  assert.equal(long.title, "No se amortiza en 100 años");
+  assert.ok(long.texts.includes("No se amortiza en 100 años"));
+  assert.ok(!long.texts.some(text => /^Año [0-9]/.test(text)), "no payback year marked");
+  assert.equal(long.circles, 101 + 1, "no ring");
+  assert.equal(long.squares, 101 + 1);
+  assert.deepEqual(errors, []);
   await page.close();
 });
 

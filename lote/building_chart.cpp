@@ -1,0 +1,46 @@
+#include "lote/building_chart.h"
+
+#include "chart/svg_writer.h"
+
+namespace {
+
+constexpr const char* calculationTitle = "Cálculo del tiempo de amortización";
+
+// A title fits the chart's width: a long name is cut, on a UTF-8 character's
+// start, with an ellipsis.
+constexpr std::size_t longestTitle = 70;
+
+std::string titleFor(const std::string& building) {
+    if (building.empty()) {
+        return calculationTitle;
+    }
+    if (building.size() <= longestTitle) {
+        return building;
+    }
+    std::size_t end = longestTitle;
+    while (end > 0 && (static_cast<unsigned char>(building[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return building.substr(0, end) + "…";
+}
+
+}  // namespace
+
+void ChartRows::rowStored(const PaybackRow& row) {
+    rows_.push_back({static_cast<int>(row.year), static_cast<double>(row.grownCost),
+                     static_cast<double>(row.accumulatedSaving)});
+}
+
+chart::Schedule ChartRows::schedule(const ScheduleEnd& end) const {
+    chart::Schedule schedule{rows_, std::nullopt};
+    if (end.paidBack) {
+        schedule.paybackYear = static_cast<int>(end.lastRow.year);
+    }
+    return schedule;
+}
+
+std::string buildingChartSvg(const std::string& building, const chart::Schedule& schedule) {
+    const std::string title = titleFor(building);
+    const chart::ChartPicture picture = chart::layOutChart(schedule, title, chartWidth, chartHeight);
+    return chart::svgText(picture, title + ". " + chart::paybackSentence(schedule));
+}

@@ -1,0 +1,45 @@
+#include "platform/web/web_table_chart.h"
+
+#include "chart/svg_writer.h"
+#include "platform/web/web_host.h"
+
+#include <new>
+
+namespace {
+
+constexpr const char* chartTitle = "Cálculo del tiempo de amortización";
+
+// The box the chart is laid out in, in points; the page scales it to its
+// room by the viewBox.
+constexpr double chartWidth = 640;
+constexpr double chartHeight = 480;
+
+}  // namespace
+
+void WebTableChart::tableStarted() {
+    rows_.clear();
+    web_host::chartCleared();
+}
+
+void WebTableChart::rowShown(const PaybackRow& row) {
+    rows_.push_back({static_cast<int>(row.year), static_cast<double>(row.grownCost),
+                     static_cast<double>(row.accumulatedSaving)});
+}
+
+void WebTableChart::tableEnded(const ScheduleEnd& end) {
+    chart::Schedule schedule{std::move(rows_), std::nullopt};
+    rows_.clear();
+    if (end.paidBack) {
+        schedule.paybackYear = static_cast<int>(end.lastRow.year);
+    }
+    try {
+        web_host::chartShown(svgOf(schedule));
+    } catch (const std::bad_alloc&) {
+        // The table is on the screen; the picture beside it is left out.
+    }
+}
+
+std::string WebTableChart::svgOf(const chart::Schedule& schedule) {
+    return chart::svgText(chart::layOutChart(schedule, chartTitle, chartWidth, chartHeight),
+                          chart::paybackSentence(schedule));
+}
