@@ -34,7 +34,8 @@ TEST_F(PrinterFixture, ValueTooLongForTheRestOfTheLineStartsOnTheNextOne) {
     port.bytes.clear();
     printer.writeText(label, 3);
     printer.writeField("###", static_cast<Single>(1E20), 4);  // "%1.000000020040877E+020 " is 24 bytes
-    EXPECT_EQ(port.bytes, label + "\r\n%1.000000020040877E+020 ");
+    printer.endLine(5);
+    EXPECT_EQ(port.bytes, label + "\r\n%1.000000020040877E+020 \r\n");
 }
 
 struct StatusCase {
@@ -60,7 +61,9 @@ TEST_F(PrinterFixture, StatusFaultsInTheirOrderAtTheOperationsPosition) {
         p.writeText("abc", 793);
         p.endLine(795);
         try {
+            // The line goes out at its end; its failing byte names its own operation.
             p.writeText("def", 802);
+            p.endLine(804);
             FAIL() << "the fault was not reported";
         } catch (const RuntimeErrorRaised& raised) {
             EXPECT_EQ(raised.errorNumber, c.errorNumber);
