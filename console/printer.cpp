@@ -6,19 +6,19 @@ Printer::Printer(PrinterPort& port, RunControl& control) : port_(port), control_
 
 void Printer::writeText(TextView text, ProgramPosition position) {
     control_.enterStatement(position);
-    control_.checkBreak();
+    lookForBreak(position);
     writeFitted(text, position);
 }
 
 void Printer::writeNumber(Working value, ProgramPosition position) {
     control_.enterStatement(position);
-    control_.checkBreak();
+    lookForBreak(position);
     writeFitted(formatNumber(value), position);
 }
 
 void Printer::writeField(TextView picture, Working value, ProgramPosition position) {
     control_.enterStatement(position);
-    control_.checkBreak();
+    lookForBreak(position);
     writeFitted(formatField(picture, value), position);
 }
 
@@ -39,6 +39,16 @@ void Printer::sendHeldBytes() noexcept {
         sendHeldRun(ignored);
     } catch (...) {
         // The program is ending already, with its own report.
+    }
+}
+
+// A break ends the program before the operation's bytes; the bytes of the
+// line written before it go out first, as they would have a byte at a time,
+// each wait for the printer ending at once.
+void Printer::lookForBreak(ProgramPosition position) {
+    if (control_.breakPending()) {
+        sendHeld(position);
+        control_.checkBreak();
     }
 }
 

@@ -12,8 +12,9 @@
 // looked at; a fault ends the program with its report at the position of the
 // operation that wrote the byte not taken. The bytes of a line are held until
 // its line end and then go to the port in one run, as a byte at a time would
-// have gone: each operation still looks for a break before its bytes, and
-// what is held when the program ends is sent then.
+// have gone: each operation still looks for a break before its bytes, the
+// held bytes sent before the break ends the program, and what is held when
+// the program ends otherwise (a fault elsewhere) is sent then.
 class Printer final : public OutputDevice {
 public:
     static constexpr int width = 80;
@@ -44,6 +45,7 @@ private:
         ProgramPosition position;
     };
 
+    void lookForBreak(ProgramPosition position);
     void writeFitted(TextView text, ProgramPosition position);
     void hold(std::uint8_t byte, ProgramPosition position);
     void sendLineEnd(ProgramPosition position);

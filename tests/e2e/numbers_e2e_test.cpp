@@ -190,7 +190,7 @@ TEST(BreakSignal, DuringTheLongTableEndsAtAFieldWithoutAReport) {
 // holds far less than a 101-row report, is still within the table when the
 // break comes, waiting for the printer to take a byte, by a signal or by the
 // break key; the report then stops at once, at that byte (or at the end of a
-// line, had the pipe not filled yet). What the command was given is not taken
+// field, had the pipe not filled yet). What the command was given is not taken
 // back: it is left to finish on it, and standard error says how much it got.
 struct BreakWhilePrinting {
     const char* name;
@@ -239,13 +239,15 @@ TEST_P(BreakWhilePrintingTest, StopsTheReportAtOnce) {
         << session.screenDump();
     EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
 
-    // The whole report, and the places in it where a printed line of the table ends.
+    // The whole report, and the places in it where a write of the table ends.
     std::string report = printed::reportHead({" 1000 ", "  0", " 100 ", " 300 ", "  0"}) + printed::tableHead();
-    std::vector<std::size_t> lineEnds;
+    std::vector<std::size_t> fieldEnds;
     for (int year = 0; year <= 100; ++year) {
         const std::string row = printed::tableRow(std::to_string(year), "1000", fallingSaving(year));
+        fieldEnds.push_back(report.size() + 16);       // the year cell
+        fieldEnds.push_back(report.size() + 16 + 17);  // the grown-cost cell
         report += row;
-        lineEnds.push_back(report.size());  // a printed line goes out whole
+        fieldEnds.push_back(report.size());  // the saving cell and the line end
     }
     report += printed::tableFoot();
 
@@ -266,10 +268,10 @@ TEST_P(BreakWhilePrintingTest, StopsTheReportAtOnce) {
                                          std::to_string(stop) + " bytes\n"),
               std::string::npos)
         << session.errorOutput();
-    const bool atALineEnd = std::find(lineEnds.begin(), lineEnds.end(), stop) != lineEnds.end();
+    const bool atAField = std::find(fieldEnds.begin(), fieldEnds.end(), stop) != fieldEnds.end();
     // The pipe is one page, which takes no byte until the reader has emptied it.
     const bool atAFullPipe = stop >= 4096u;
-    EXPECT_TRUE(atALineEnd || atAFullPipe) << "the report stops inside a line, after byte " << stop
+    EXPECT_TRUE(atAField || atAFullPipe) << "the report stops inside a field, after byte " << stop
                                          << ", with room left in the printer's pipe";
 }
 

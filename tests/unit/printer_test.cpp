@@ -183,20 +183,31 @@ TEST(PrinterRuns, AFaultInALineIsReportedAtTheOperationOfTheByteNotTaken) {
     }
 }
 
-// The program ends in the middle of a line (a break, a fault elsewhere): the
-// bytes written before it still go out.
-TEST(PrinterRuns, HeldBytesGoOutWhenTheProgramEnds) {
-    RunRecordingPort port;
-    ThrowingControl control;
-    Printer printer(port, control);
-    printer.writeText("COSTO", 842);
-    control.breakRequested = true;
-    EXPECT_THROW(printer.writeNumber(1000, 849), ProgramEnd);
-    EXPECT_EQ(port.taken, "");
-    printer.sendHeldBytes();
-    EXPECT_EQ(port.taken, "COSTO");
-    printer.sendHeldBytes();
-    EXPECT_EQ(port.runs.size(), 1u) << "the held bytes went out twice";
+// The program ends in the middle of a line: by a break, the bytes written
+// before it go out before the break ends the program, as a byte at a time;
+// by a fault elsewhere, they go out at the end.
+TEST(PrinterRuns, HeldBytesGoOutBeforeABreakAndAtAnyOtherEnd) {
+    {
+        RunRecordingPort port;
+        ThrowingControl control;
+        Printer printer(port, control);
+        printer.writeText("COSTO", 842);
+        control.breakRequested = true;
+        EXPECT_THROW(printer.writeNumber(1000, 849), ProgramEnd);
+        EXPECT_EQ(port.taken, "COSTO");
+        printer.sendHeldBytes();
+        EXPECT_EQ(port.runs.size(), 1u) << "the held bytes went out twice";
+    }
+    {
+        RunRecordingPort port;
+        ThrowingControl control;
+        Printer printer(port, control);
+        printer.writeText("COSTO", 842);
+        printer.sendHeldBytes();
+        EXPECT_EQ(port.taken, "COSTO");
+        printer.sendHeldBytes();
+        EXPECT_EQ(port.runs.size(), 1u) << "the held bytes went out twice";
+    }
 }
 
 TEST_F(PrinterFixture, ABreakAtTheReportsEndEndsByTheBreak) {
