@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A census of the printer's writes: the program runs a session in batch use
 # under strace, and every write to the printer target is counted, with the
-# bytes it took and the report's lines beside them. Counts, not times.
+# bytes it took and the report's lines beside them. Counts, not times. A
+# write refused because a command's pipe is full (its reader is behind) is
+# counted apart: it is tried again once the pipe has room.
 #
 #   bench/printer_census.sh [PATH_TO_PAYBACK]
 set -euo pipefail
@@ -30,14 +32,16 @@ census() {
     /^write\(/ {
       if (index($0, target) == 0) next
       writes++
+      if ($0 ~ /= -1 EAGAIN/) { refused++; next }
       n = $NF; if (n > 0) bytes += n
     }
     /^[a-z_0-9]+\(/ { calls++ }
     END {
       lines = 0
       while ((getline line < report) > 0) lines++
-      printf "  %-34s %5d lines %6d writes %7d bytes   %5.1f %% of %d syscalls   writes <= lines: %s\n",
-             label, lines, writes, bytes, calls ? 100 * writes / calls : 0, calls, writes <= lines ? "met" : "MISSED"
+      taking = writes - refused
+      printf "  %-32s %4d lines %5d writes (%d refused: the pipe full) %6d bytes  %4.1f %% of %d syscalls  taking writes <= lines: %s\n",
+             label, lines, writes, refused, bytes, calls ? 100 * writes / calls : 0, calls, taking <= lines ? "met" : "MISSED"
     }' "$work/trace.txt"
 }
 
