@@ -47,6 +47,7 @@ private:
 class NoFaults final : public RunControl {
 public:
     void checkBreak() override {}
+    bool breakPending() override { return false; }
     [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition) override {
         throw ProgramEnd{errorNumber(error)};
     }

@@ -128,6 +128,9 @@ run_google_benchmark() {
   "$build/bench/terminal_figures"
   echo
 
+  "$here/bench/printer_census.sh" "$build/platform/payback"
+  echo
+
   echo "== payback-pdf"
   "$here/bench/report_pdf_time.sh" "$build"
   "$here/bench/report_pdf_scale.sh" "$build"

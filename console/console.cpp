@@ -151,6 +151,11 @@ void Console::showForTyping() { display_.show(cells_, position_, true); }
 
 void Console::checkBreak() { endIfBreakRequested(breakFlag_, keyboard_); }
 
+bool Console::breakPending() {
+    keyboard_.lookForBreak();
+    return breakFlag_.requested();
+}
+
 void Console::raiseRuntimeError(RunTimeError error, ProgramPosition position) {
     // Light grey on black, the same arithmetic as setColors(7, 0, border).
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | 0x07);

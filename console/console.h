@@ -31,6 +31,7 @@ public:
 
     // RunControl
     void checkBreak() override;
+    bool breakPending() override;
     [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override;
     void enterStatement(ProgramPosition position) override { statementPosition_ = position; }
     // The position of the statement whose device operation runs, or ran last;

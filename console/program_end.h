@@ -5,4 +5,5 @@
 // steps of the screen and exits with this status.
 struct ProgramEnd {
     int exitStatus;
+    bool byBreak = false;  // the end asked for by a user break
 };

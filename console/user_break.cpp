@@ -7,6 +7,6 @@ void endIfBreakRequested(BreakFlag& breakFlag, Keyboard& keyboard) {
     if (breakFlag.requested()) {
         breakFlag.clear();
         keyboard.discardTypeAhead();
-        throw ProgramEnd{0};
+        throw ProgramEnd{0, true};
     }
 }

@@ -122,27 +122,59 @@ CommandPrinterPort::~CommandPrinterPort()
     if (commandPid_ >= 0 && allTaken_) {
         // The break came while the command finished a report it holds whole:
         // it goes on by itself.
-        closePipe();
-        collectWords();
-        closeWords();
+        leaveRunning();
         notes_.leftRunning = true;
         return;
     }
     if (commandPid_ >= 0) {
-        // A report cut short: the command gets the end of its input and a
-        // moment to finish, then its group is ended.
+        // A report cut short by a fault: the command gets the end of its
+        // input and a moment to finish, then its group is ended.
         stopCommand(timedOut_ ? stalledGrace : unfinishedGrace);
     }
     closePipe();
     closeWords();
 }
 
+void CommandPrinterPort::endRun(bool byBreak) noexcept
+{
+    if (commandPid_ < 0 || allTaken_ || faulted_ || !byBreak) {
+        return;
+    }
+    // The break stops the report, not what was sent: the command gets the
+    // end of its input at once and finishes on what it has, by itself.
+    notes_.cutByBreak = true;
+    notes_.bytesGiven = bytesGiven_;
+    notes_.commandPid = commandPid_;
+    leaveRunning();
+}
+
+// The command goes on without the program, which no longer waits for it.
+void CommandPrinterPort::leaveRunning() noexcept
+{
+    closePipe();
+    collectWords();
+    closeWords();
+    commandPid_ = -1;
+}
+
 std::uint8_t CommandPrinterPort::sendByte(std::uint8_t byte) noexcept
 {
+    return sendBytes({&byte, 1}).status;
+}
+
+PrinterBytesSent CommandPrinterPort::sendBytes(std::span<const std::uint8_t> bytes) noexcept
+{
     if (commandPid_ < 0 && !start()) {
-        return printer_status::timeOut;
+        return {0, printer_status::timeOut};
     }
-    const PrinterSendOutcome sent = sendPrinterByte(pipe_, byte, timeout_, wait_, [this] { collectWords(); });
+    const PrinterSendOutcome sent = sendPrinterBytes(pipe_, bytes, timeout_, wait_, [this] {
+        collectWords();
+        return endIfStoppedForTerminal();
+    });
+    bytesGiven_ += static_cast<long long>(sent.taken);
+    if (notes_.trouble == PrinterNotes::Trouble::wantedTerminal) {
+        return {sent.taken, sent.status};
+    }
     if (sent.status != 0 && !sent.broken) {
         faulted_ = true;
         if (sent.error == EPIPE) {
@@ -155,7 +187,34 @@ std::uint8_t CommandPrinterPort::sendByte(std::uint8_t byte) noexcept
             timedOut_ = true;
         }
     }
-    return sent.status;
+    return {sent.taken, sent.status};
+}
+
+// A command of a group that is not the terminal's stops when it reads from
+// it or sets its modes: it would wait for ever, so it is ended at once, an
+// I/O error. Only the shell, or the command it became, can be seen.
+std::uint8_t CommandPrinterPort::endIfStoppedForTerminal() noexcept
+{
+    if (commandPid_ < 0) {
+        return 0;
+    }
+    siginfo_t stop{};
+    if (::waitid(P_PID, static_cast<id_t>(commandPid_), &stop, WSTOPPED | WNOHANG | WNOWAIT) != 0 ||
+        stop.si_pid == 0 || stop.si_code != CLD_STOPPED ||
+        (stop.si_status != SIGTTIN && stop.si_status != SIGTTOU)) {
+        return 0;
+    }
+    faulted_ = true;
+    notes_.trouble = PrinterNotes::Trouble::wantedTerminal;
+    closePipe();
+    // A stopped process takes no signal but this one until it goes on.
+    ::kill(-commandPid_, SIGKILL);
+    ::kill(commandPid_, SIGKILL);
+    notes_.endedWith = SIGKILL;
+    reap(true);
+    collectWords();
+    closeWords();
+    return printer_status::ioError;
 }
 
 std::uint8_t CommandPrinterPort::endReport() noexcept
@@ -221,6 +280,7 @@ bool CommandPrinterPort::start() noexcept
     faulted_ = false;
     timedOut_ = false;
     allTaken_ = false;
+    bytesGiven_ = 0;
     return true;
 }
 
@@ -250,6 +310,9 @@ std::uint8_t CommandPrinterPort::waitUntilAllRead() noexcept
             wait_.aboutToWait();
         }
         collectWords();
+        if (const std::uint8_t stopped = endIfStoppedForTerminal(); stopped != 0) {
+            return stopped;
+        }
         // Asking for no event still wakes at once when the reader has closed.
         pollfd watched{pipe_, 0, 0};
         if (wait_.round({&watched, 1}, std::min(watchStepMilliseconds, deadline.millisecondsLeft()))) {
@@ -288,6 +351,9 @@ std::uint8_t CommandPrinterPort::waitForExit(std::optional<std::chrono::millisec
             wait_.aboutToWait();
         }
         collectWords();
+        if (const std::uint8_t stopped = endIfStoppedForTerminal(); stopped != 0) {
+            return stopped;
+        }
         pollfd watched{words_, POLLIN, 0};
         if (wait_.round({&watched, words_ >= 0 ? 1U : 0U}, watchStepMilliseconds)) {
             return printer_status::timeOut;
@@ -345,11 +411,13 @@ void CommandPrinterPort::stopCommand(std::chrono::milliseconds grace) noexcept
     }
     ::kill(-commandPid_, SIGTERM);
     ::kill(commandPid_, SIGTERM);
+    notes_.endedWith = SIGTERM;
     if (waitAtMost(terminateGrace)) {
         return;
     }
     ::kill(-commandPid_, SIGKILL);
     ::kill(commandPid_, SIGKILL);
+    notes_.endedWith = SIGKILL;
     reap(true);
     collectWords();
 }

@@ -16,6 +16,9 @@
 // read everything, is an I/O error; one that takes no byte within the time-out
 // is a time-out. Once it has read the whole report it may take as long as it
 // needs to finish. What it writes to its standard error is kept for the notes.
+// A command stopped for using the terminal is ended at once, an I/O error. A
+// break never ends a command that may still be taking what it was sent: it
+// is left to finish on its own.
 class CommandPrinterPort final : public PrinterPort {
 public:
     CommandPrinterPort(std::string command, std::chrono::milliseconds timeout, PrinterWait wait,
@@ -25,9 +28,13 @@ public:
     CommandPrinterPort& operator=(const CommandPrinterPort&) = delete;
 
     std::uint8_t sendByte(std::uint8_t byte) noexcept override;
+    PrinterBytesSent sendBytes(std::span<const std::uint8_t> bytes) noexcept override;
     std::uint8_t endReport() noexcept override;
+    void endRun(bool byBreak) noexcept override;
 
 private:
+    std::uint8_t endIfStoppedForTerminal() noexcept;
+    void leaveRunning() noexcept;
     bool start() noexcept;
     std::uint8_t waitUntilAllRead() noexcept;
     std::uint8_t waitForExit(std::optional<std::chrono::milliseconds> limit) noexcept;
@@ -47,4 +54,5 @@ private:
     bool faulted_ = false;
     bool timedOut_ = false;
     bool allTaken_ = false;  // the command has read the whole report
+    long long bytesGiven_ = 0;  // written to its standard input in this report
 };

@@ -2,11 +2,46 @@
 
 #include "platform/printer_byte_send.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+
+// How often the end of a report looks whether a FIFO's reader has taken
+// what was sent.
+constexpr int watchStepMilliseconds = 5;
+
+// The standard stream that writes to the regular file at `path`, if any: its
+// descriptor, else -1.
+int streamWritingTo(const std::string& path) noexcept
+{
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+        return -1;
+    }
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        if (::fstat(stream, &open) == 0 && S_ISREG(open.st_mode) && open.st_dev == target.st_dev &&
+            open.st_ino == target.st_ino) {
+            return stream;
+        }
+    }
+    return -1;
+}
+
+bool isFifo(int fd) noexcept
+{
+    struct stat target {};
+    return ::fstat(fd, &target) == 0 && S_ISFIFO(target.st_mode);
+}
+
+}  // namespace
 
 FilePrinterPort::FilePrinterPort(std::string path, std::chrono::milliseconds timeout, PrinterWait wait,
                                  PrinterNotes& notes)
@@ -18,23 +53,35 @@ FilePrinterPort::~FilePrinterPort() { closeFile(); }
 
 std::uint8_t FilePrinterPort::sendByte(std::uint8_t byte) noexcept
 {
+    return sendBytes({&byte, 1}).status;
+}
+
+PrinterBytesSent FilePrinterPort::sendBytes(std::span<const std::uint8_t> bytes) noexcept
+{
     if (fd_ < 0) {
         if (const std::uint8_t status = open(); status != 0) {
-            return status;
+            return {0, status};
         }
     }
-    const PrinterSendOutcome sent = sendPrinterByte(fd_, byte, timeout_, wait_);
+    const PrinterSendOutcome sent = sendPrinterBytes(fd_, bytes, timeout_, wait_);
     if (sent.status != 0 && !sent.broken) {
         notes_.trouble = sent.error != 0 ? PrinterNotes::Trouble::writeFailed : PrinterNotes::Trouble::nothingTaken;
         notes_.error = sent.error;
     }
-    return sent.status;
+    return {sent.taken, sent.status};
 }
 
 std::uint8_t FilePrinterPort::endReport() noexcept
 {
     if (fd_ < 0) {
         return 0;
+    }
+    if (const std::uint8_t unread = waitUntilAllRead(); unread != 0) {
+        closeFile();
+        return unread;
+    }
+    if (sharedWithStream_) {
+        ::flock(fd_, LOCK_UN);  // the stream's descriptor keeps the file open
     }
     const int closed = ::close(fd_);
     const int error = errno;
@@ -55,8 +102,14 @@ std::uint8_t FilePrinterPort::endReport() noexcept
 // cannot be opened is tried again at the next byte.
 std::uint8_t FilePrinterPort::open() noexcept
 {
+    // A regular file never makes a write wait: the stream's descriptor is
+    // used as it is.
+    const int stream = streamWritingTo(path_);
+    sharedWithStream_ = stream >= 0;
     do {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        fd_ = sharedWithStream_
+                  ? ::fcntl(stream, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)
+                  : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) {
         notes_.trouble = PrinterNotes::Trouble::cannotOpen;
@@ -96,9 +149,59 @@ std::uint8_t FilePrinterPort::lock() noexcept
     }
 }
 
+// A FIFO's reader is waited for until it has taken every byte: a time-out
+// when it takes none for the time-out, an I/O error when it goes with bytes
+// untaken. A break ends the wait, a time-out that is not reported. A stream
+// of the program's own is left to its own writes.
+std::uint8_t FilePrinterPort::waitUntilAllRead() noexcept
+{
+    if (!isFifo(fd_)) {
+        return 0;
+    }
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        struct stat target {};
+        if (::fstat(stream, &open) == 0 && ::fstat(fd_, &target) == 0 && open.st_dev == target.st_dev &&
+            open.st_ino == target.st_ino) {
+            return 0;
+        }
+    }
+    TakingDeadline deadline(fd_, timeout_);
+    bool waiting = false;
+    bool readerGone = false;
+    for (;;) {
+        const std::optional<int> unread = bytesWaitingIn(fd_);
+        if (!unread || *unread == 0) {
+            return 0;
+        }
+        if (readerGone) {
+            notes_.trouble = PrinterNotes::Trouble::readerLeft;
+            notes_.untaken = *unread;
+            return printer_status::ioError;
+        }
+        if (deadline.passed()) {
+            notes_.trouble = PrinterNotes::Trouble::nothingTaken;
+            return printer_status::timeOut;
+        }
+        if (!waiting) {
+            waiting = true;
+            wait_.aboutToWait();
+        }
+        // Asking for no event still wakes at once when the reader has closed.
+        pollfd watched{fd_, 0, 0};
+        if (wait_.round({&watched, 1}, std::min(watchStepMilliseconds, deadline.millisecondsLeft()))) {
+            return printer_status::timeOut;
+        }
+        readerGone = (watched.revents & (POLLERR | POLLHUP)) != 0;
+    }
+}
+
 void FilePrinterPort::closeFile() noexcept
 {
     if (fd_ >= 0) {
+        if (sharedWithStream_) {
+            ::flock(fd_, LOCK_UN);
+        }
         ::close(fd_);
         fd_ = -1;
     }

@@ -9,6 +9,7 @@
 #include "platform/batch_display.h"
 #include "platform/exit_status.h"
 #include "platform/printer_notes.h"
+#include "platform/printer_setting.h"
 #include "platform/printer_target.h"
 #include "platform/printer_timeout.h"
 #include "platform/program_run.h"
@@ -125,6 +126,10 @@ std::optional<Settings> readSettings() {
 
     Settings settings;
     settings.printer = std::getenv("PAYBACK_PRINTER");
+    if (const std::optional<std::string> refusal = printerSettingRefusal(settings.printer ? settings.printer : "")) {
+        note(*refusal);
+        return std::nullopt;
+    }
     const char* const timeout = std::getenv("PAYBACK_PRINTER_TIMEOUT");
     const std::optional<std::chrono::milliseconds> printerTimeout = printerTimeoutFromSetting(timeout);
     if (!printerTimeout) {
@@ -310,6 +315,7 @@ int main(int argc, char** argv) {
     }
     const RunOutcome outcome = runToTheEnd(devices->console, devices->printer, devices->faults, devices->reserve);
     const int status = end(*devices, outcome);
+    devices->port->endRun(outcome.byBreak);
     devices.reset();  // the printer target ends its command first
     writePrinterNotes(printerNotes, localeIsUtf8());
     return status;

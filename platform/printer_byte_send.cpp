@@ -66,19 +66,25 @@ int TakingDeadline::millisecondsLeft() const noexcept
                                                                          : static_cast<int>(left);
 }
 
-PrinterSendOutcome sendPrinterByte(int fd, std::uint8_t byte, std::chrono::milliseconds timeout,
-                                   const PrinterWait& wait, const std::function<void()>& eachRound)
+PrinterSendOutcome sendPrinterBytes(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
+                                    const PrinterWait& wait, const std::function<std::uint8_t()>& eachRound)
 {
+    PrinterSendOutcome outcome;
     std::optional<TakingDeadline> deadline;
     bool saidReady = false;
-    for (;;) {
-        const ssize_t written = ::write(fd, &byte, 1);
-        if (written == 1) {
-            return {};
+    while (outcome.taken < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + outcome.taken, bytes.size() - outcome.taken);
+        if (written > 0) {
+            // Every byte taken starts the time-out again.
+            outcome.taken += static_cast<std::size_t>(written);
+            deadline.reset();
+            saidReady = false;
+            continue;
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            const int error = errno;
-            return {printerStatusForWriteError(error), error, false};
+            outcome.error = errno;
+            outcome.status = printerStatusForWriteError(outcome.error);
+            return outcome;
         }
         // Not taken: wait while the target takes bytes, give up once it
         // takes none for the time-out.
@@ -86,18 +92,27 @@ PrinterSendOutcome sendPrinterByte(int fd, std::uint8_t byte, std::chrono::milli
             deadline.emplace(fd, timeout);
             wait.aboutToWait();
         } else if (deadline->passed()) {
-            return {printer_status::timeOut, 0, false};
+            outcome.status = printer_status::timeOut;
+            return outcome;
         }
         if (eachRound) {
-            eachRound();
+            if (const std::uint8_t status = eachRound(); status != 0) {
+                outcome.status = status;
+                return outcome;
+            }
         }
         if (saidReady && wait.pause(std::min(retryStepMilliseconds, deadline->millisecondsLeft()))) {
-            return {printer_status::timeOut, 0, true};
+            outcome.status = printer_status::timeOut;
+            outcome.broken = true;
+            return outcome;
         }
         pollfd target{fd, POLLOUT, 0};
         if (wait.round({&target, 1}, deadline->millisecondsLeft())) {
-            return {printer_status::timeOut, 0, true};
+            outcome.status = printer_status::timeOut;
+            outcome.broken = true;
+            return outcome;
         }
         saidReady = target.revents != 0;
     }
+    return outcome;
 }

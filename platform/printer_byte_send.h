@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 // Every wait for a printer target is timed on this clock.
 using PrinterClock = std::chrono::steady_clock;
@@ -38,14 +39,17 @@ private:
 };
 
 struct PrinterSendOutcome {
-    std::uint8_t status = 0;  // the printer status of the byte
+    std::size_t taken = 0;    // the bytes taken before the one not taken
+    std::uint8_t status = 0;  // the printer status of the byte not taken, 0 when all were
     int error = 0;            // errno of a failed write, 0 when none
     bool broken = false;      // the wait for the target was ended by a break
 };
 
-// Sends one byte to a non-blocking descriptor with a single write. A byte
-// not taken is waited for while the target keeps taking bytes, a time-out
-// once it has taken none for `timeout`; a break ends the wait at once, the
-// byte not taken. `eachRound` runs in every round of the wait.
-PrinterSendOutcome sendPrinterByte(int fd, std::uint8_t byte, std::chrono::milliseconds timeout,
-                                   const PrinterWait& wait, const std::function<void()>& eachRound = {});
+// Sends bytes to a non-blocking descriptor, as many in each write as the
+// target takes. Bytes not taken are waited for while the target keeps
+// taking bytes, a time-out once it has taken none for `timeout`, as if each
+// byte went by itself; a break ends the wait at once, the bytes not taken.
+// `eachRound` runs in every round of the wait and may end it as by a fault
+// of its own status (an I/O error, say) by returning that status.
+PrinterSendOutcome sendPrinterBytes(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout,
+                                    const PrinterWait& wait, const std::function<std::uint8_t()>& eachRound = {});

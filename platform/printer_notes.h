@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the printer target did in a run, told on standard error once the
 // terminal has been given back: the screen's error report names only the
@@ -19,6 +20,8 @@ struct PrinterNotes {
         cannotStart,      // the command could not be started: `error`
         stoppedReading,   // the command ended before it had read the report
         failed,           // the command read the report and ended in failure
+        readerLeft,       // a FIFO's reader went with `untaken` bytes left
+        wantedTerminal,   // the command was stopped for using the terminal
     };
 
     // The printer as the user named it: a path, or "|command".
@@ -32,9 +35,18 @@ struct PrinterNotes {
     // signal that ended it.
     std::optional<int> exitStatus;
     std::optional<int> exitSignal;
+    // The bytes a FIFO's reader left untaken.
+    int untaken = 0;
+    // The signal the program sent to end a command, when it had to.
+    std::optional<int> endedWith;
     // The command had taken the whole report when the break came, and was
     // left to finish on its own.
     bool leftRunning = false;
+    // The break cut a report while the command took it: the bytes it had
+    // been given, and the command, left to finish on what it has.
+    bool cutByBreak = false;
+    long long bytesGiven = 0;
+    long long commandPid = 0;
 
     // What the commands wrote to their standard error, up to `wordsLimit`.
     std::string commandWords;
@@ -53,14 +65,28 @@ struct PrinterNotesWords {
 };
 
 // The notes as lines of text, UTF-8, in the system's `words`; empty when
-// there is nothing to tell.
-std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords& words);
+// there is nothing to tell. For a terminal, what the notes quote (the
+// target's name, what a command wrote) shows its control bytes as visible
+// letters.
+enum class QuotedText {
+    asItIs,        // for a file or a pipe
+    visibleUtf8,   // for a terminal that shows UTF-8
+    visibleAscii,  // for a terminal of single bytes: every byte above 7Fh as \xNN
+};
+std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords& words,
+                             QuotedText quoted = QuotedText::asItIs);
+
+// Text from outside the program made safe to show on a terminal: every
+// control byte, escape and carriage return included, as ^ and a letter (^[,
+// ^M, ^? for DEL), the C1 controls and the bytes that are not UTF-8 as \xNN;
+// line ends and tabs are kept when `keepLines`.
+std::string visibleOnTerminal(std::string_view text, bool keepLines, QuotedText quoted);
 
 #if !defined(_WIN32)
 // The notes in the words of the C library (strerror, strsignal).
-std::string printerNotesText(const PrinterNotes& notes);
+std::string printerNotesText(const PrinterNotes& notes, QuotedText quoted = QuotedText::asItIs);
 
 // Writes the notes to standard error, without accents outside a UTF-8
-// locale.
+// locale, their quoted text made visible on a terminal.
 void writePrinterNotes(const PrinterNotes& notes, bool utf8);
 #endif

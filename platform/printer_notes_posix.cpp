@@ -20,14 +20,17 @@ std::string exitStatusText(int status) { return std::to_string(status); }
 
 }  // namespace
 
-std::string printerNotesText(const PrinterNotes& notes)
+std::string printerNotesText(const PrinterNotes& notes, QuotedText quoted)
 {
-    return printerNotesText(notes, PrinterNotesWords{errorText, signalName, exitStatusText});
+    return printerNotesText(notes, PrinterNotesWords{errorText, signalName, exitStatusText}, quoted);
 }
 
 void writePrinterNotes(const PrinterNotes& notes, bool utf8)
 {
-    const std::string text = printerNotesText(notes);
+    const QuotedText quoted = ::isatty(STDERR_FILENO) != 1 ? QuotedText::asItIs
+                              : utf8                       ? QuotedText::visibleUtf8
+                                                           : QuotedText::visibleAscii;
+    const std::string text = printerNotesText(notes, quoted);
     if (text.empty()) {
         return;
     }

@@ -37,11 +37,16 @@ int reportOutOfMemory(Console& console, ReportReserve& reserve) {
 
 RunOutcome runToTheEnd(Console& console, Printer& printer, StatementFaults& faults, ReportReserve& reserve,
                        ShownTables* shownTables) {
+    // A printed line cut by the end keeps the bytes written before it.
+    struct HeldBytesSent {
+        Printer& printer;
+        ~HeldBytesSent() { printer.sendHeldBytes(); }
+    } heldBytesSent{printer};
     try {
         runProgram(console, printer, faults, shownTables);
         return {};
     } catch (const ProgramEnd& end) {
-        return {end.exitStatus, {}};
+        return {end.exitStatus, {}, end.byBreak};
     } catch (const std::bad_alloc&) {
         return {reportOutOfMemory(console, reserve), {}};
     } catch (const std::exception& fault) {

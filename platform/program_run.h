@@ -14,6 +14,7 @@ class StatementFaults;
 struct RunOutcome {
     int status = 0;
     std::string internalFault;
+    bool byBreak = false;  // the run was ended by a user break
 };
 
 // The run: the dialogue, until its end, a break, a run-time error report, or

@@ -60,12 +60,18 @@ Impresora (variable PAYBACK_PRINTER):
   PAYBACK_PRINTER_TIMEOUT: segundos que la impresora puede pasar sin tomar
   ningún byte antes de dar el error 24 (por omisión, 30): un número
   decimal positivo, como 5 o 0.5, de a lo sumo 86400 (un día); otro valor
-  se rechaza al comenzar. El archivo queda bloqueado mientras recibe un
-  informe; una orden que ya leyó el informe entero puede tardar lo que
-  necesite en terminar.
+  se rechaza al comenzar, como | sin orden. El archivo queda bloqueado
+  mientras recibe un informe; una orden que ya leyó el informe entero puede
+  tardar lo que necesite en terminar. Una FIFO se espera al final hasta que
+  su lector tomó todo el informe. Si RUTA es el archivo de la salida
+  estándar o de error, el informe se escribe por ella. Una orden no puede
+  usar la terminal: si lo intenta (una contraseña), se termina con el error
+  57. Una interrupción no termina la orden: recibe el fin de su entrada y
+  sigue por su cuenta con lo que ya recibió.
   Al terminar, la salida de error dice a dónde fueron los informes y, si la
   impresora falló, por qué (con lo que la orden escribió en su salida de
-  error).
+  error, sus controles a la vista en una terminal); tras una interrupción,
+  cuántos bytes recibió la orden y su número de proceso.
 
 Para imprimir:
   con CUPS           PAYBACK_PRINTER='|iconv -f CP437 -t UTF-8 | lp' payback
@@ -83,8 +89,9 @@ Estado de salida:
   0   fin normal o interrupción
   1   la terminal no sirve (demasiado pequeña sin teclado en ella, tipo
       desconocido o sin cursor direccionable), se salió mientras se
-      esperaba una ventana más grande, PAYBACK_PRINTER_TIMEOUT no vale, o
-      no se pudo escribir la última pantalla, la ayuda o la versión
+      esperaba una ventana más grande, PAYBACK_PRINTER_TIMEOUT no vale,
+      PAYBACK_PRINTER es | sin orden, o no se pudo escribir la última
+      pantalla, la ayuda o la versión
   2   opción o argumento no válido en la línea de órdenes
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión

@@ -47,9 +47,13 @@ Impresora (variable PAYBACK_PRINTER):
   PAYBACK_PRINTER_TIMEOUT: segundos que la impresora puede pasar sin tomar
   ningún byte antes de dar el error 24 (por omisión, 30): un número
   decimal positivo, como 5 o 0.5, de a lo sumo 86400 (un día); otro valor
-  se rechaza al comenzar.
+  se rechaza al comenzar, como | sin orden. Una interrupción no termina la
+  orden: recibe el fin de su entrada y sigue por su cuenta con lo que ya
+  recibió.
   Al terminar, la salida de error dice a dónde fueron los informes y, si la
-  impresora falló, por qué.
+  impresora falló, por qué (en una consola, con sus controles a la vista);
+  tras una interrupción, cuántos bytes recibió la orden y su número de
+  proceso.
 
 Sin consola: si la entrada o la salida estándar no es una consola, la
 pantalla no se dibuja y al terminar se escribe en la salida estándar la
@@ -62,8 +66,8 @@ LF es un solo Enter, y su fin interrumpe el programa.
 Estado de salida:
   0   fin normal o interrupción
   1   la consola no sirve, se salió mientras se esperaba una ventana más
-      grande, PAYBACK_PRINTER_TIMEOUT no vale, o no se pudo escribir la
-      última pantalla, la ayuda o la versión
+      grande, PAYBACK_PRINTER_TIMEOUT no vale, PAYBACK_PRINTER es | sin
+      orden, o no se pudo escribir la última pantalla, la ayuda o la versión
   2   opción o argumento no válido en la línea de órdenes
   5   argumento fuera de rango
   6   desbordamiento: un valor no cabe en simple precisión

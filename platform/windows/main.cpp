@@ -9,6 +9,7 @@
 #include "console/statement_faults.h"
 #include "platform/exit_status.h"
 #include "platform/printer_notes.h"
+#include "platform/printer_setting.h"
 #include "platform/printer_timeout.h"
 #include "platform/program_run.h"
 #include "platform/start_memory.h"
@@ -107,6 +108,10 @@ std::optional<Settings> readSettings() {
     Settings settings;
     if (const wchar_t* const printer = _wgetenv(L"PAYBACK_PRINTER")) {
         settings.printer = printer;
+        if (const std::optional<std::string> refusal = printerSettingRefusal(utf8FromWide(printer))) {
+            note(*refusal);
+            return std::nullopt;
+        }
     }
     const wchar_t* const timeout = _wgetenv(L"PAYBACK_PRINTER_TIMEOUT");
     const std::optional<std::string> timeoutText =
@@ -265,6 +270,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const RunOutcome outcome = runToTheEnd(devices->console, devices->printer, devices->faults, devices->reserve);
     const int status = end(*devices, outcome);
+    devices->port->endRun(outcome.byBreak);
     devices.reset();  // the printer target ends its command first
     writePrinterNotes(printerNotes);
     // A close of the console may let the process go now.

@@ -155,6 +155,20 @@ CommandPrinterPort::~CommandPrinterPort()
     closeHandle(event_, nullptr);
 }
 
+void CommandPrinterPort::endRun(bool byBreak) noexcept
+{
+    if (process_ == nullptr || allTaken_ || !byBreak || notes_.trouble != PrinterNotes::Trouble::none) {
+        return;
+    }
+    notes_.cutByBreak = true;
+    notes_.bytesGiven = bytesGiven_;
+    notes_.commandPid = static_cast<long long>(::GetProcessId(process_));
+    closePipe();
+    collectWords();
+    closeWords();
+    closeProcess();
+}
+
 std::uint8_t CommandPrinterPort::sendByte(std::uint8_t byte) noexcept
 {
     if (process_ == nullptr && !start()) {
@@ -162,6 +176,9 @@ std::uint8_t CommandPrinterPort::sendByte(std::uint8_t byte) noexcept
     }
     const PrinterSendOutcome sent =
         sendPrinterByte(pipe_, event_, byte, timeout_, wait_, [this] { collectWords(); });
+    if (sent.status == 0) {
+        ++bytesGiven_;
+    }
     if (sent.status != 0 && !sent.broken) {
         if (sent.error == ERROR_NO_DATA || sent.error == ERROR_BROKEN_PIPE) {
             notes_.trouble = PrinterNotes::Trouble::stoppedReading;
@@ -240,6 +257,7 @@ bool CommandPrinterPort::start() noexcept
     ::CloseHandle(started.hThread);
     timedOut_ = false;
     allTaken_ = false;
+    bytesGiven_ = 0;
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
 
     std::uint8_t sendByte(std::uint8_t byte) noexcept override;
     std::uint8_t endReport() noexcept override;
+    // A break never ends a command that may still be taking what it was
+    // sent: it gets the end of its input and is left to finish on it.
+    void endRun(bool byBreak) noexcept override;
 
 private:
     bool start() noexcept;
@@ -52,4 +55,5 @@ private:
     HANDLE job_ = nullptr;                 // cmd.exe and what it starts
     bool timedOut_ = false;
     bool allTaken_ = false;  // the command has read the whole report
+    long long bytesGiven_ = 0;  // written to its standard input in this report
 };

@@ -2,6 +2,7 @@
 
 #include "platform/windows/printer_byte_send.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -51,6 +52,30 @@ std::uint8_t FilePrinterPort::sendByte(std::uint8_t byte) noexcept
         notes_.error = static_cast<int>(sent.error);
     }
     return sent.status;
+}
+
+PrinterBytesSent FilePrinterPort::sendBytes(std::span<const std::uint8_t> bytes) noexcept
+{
+    if (file_ == INVALID_HANDLE_VALUE) {
+        if (const std::uint8_t status = open(); status != 0) {
+            return {0, status};
+        }
+    }
+    std::size_t taken = 0;
+    if (!overlapped_ && !bytes.empty()) {
+        DWORD written = 0;
+        const BOOL wrote = ::WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        taken = std::min<std::size_t>(written, bytes.size());
+        if (wrote && taken == bytes.size()) {
+            return {taken, 0};
+        }
+    }
+    for (; taken < bytes.size(); ++taken) {
+        if (const std::uint8_t status = sendByte(bytes[taken]); status != 0) {
+            return {taken, status};
+        }
+    }
+    return {taken, 0};
 }
 
 std::uint8_t FilePrinterPort::endReport() noexcept

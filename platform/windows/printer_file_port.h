@@ -24,6 +24,10 @@ public:
     FilePrinterPort& operator=(const FilePrinterPort&) = delete;
 
     std::uint8_t sendByte(std::uint8_t byte) noexcept override;
+    // A disk file takes a run in one write; where that write fails or falls
+    // short, the rest goes a byte at a time, so that the first byte not
+    // taken is the one named. A device or a pipe goes a byte at a time.
+    PrinterBytesSent sendBytes(std::span<const std::uint8_t> bytes) noexcept override;
     std::uint8_t endReport() noexcept override;
 
 private:

@@ -23,18 +23,21 @@ std::unique_ptr<PrinterPort> makePrinterPort(const wchar_t* setting, std::chrono
 
 void writePrinterNotes(const PrinterNotes& notes)
 {
-    const std::string text = printerNotesText(notes, windowsPrinterWords());
-    if (text.empty()) {
-        return;
-    }
     const HANDLE errors = ::GetStdHandle(STD_ERROR_HANDLE);
     if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
         return;
     }
-    // A console takes the text as UTF-16, whatever its code page; a file or
-    // a pipe gets UTF-8 bytes.
+    // A console takes the text as UTF-16, whatever its code page, with what
+    // the notes quote shown in visible letters; a file or a pipe gets UTF-8
+    // bytes as they are.
     DWORD mode = 0;
-    if (::GetConsoleMode(errors, &mode)) {
+    const bool console = ::GetConsoleMode(errors, &mode) != 0;
+    const std::string text =
+        printerNotesText(notes, windowsPrinterWords(), console ? QuotedText::visibleUtf8 : QuotedText::asItIs);
+    if (text.empty()) {
+        return;
+    }
+    if (console) {
         const std::wstring wide = wideFromUtf8(text);
         for (std::size_t sent = 0; sent < wide.size();) {
             DWORD written = 0;

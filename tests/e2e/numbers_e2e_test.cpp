@@ -7,8 +7,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogue_screens.h"
@@ -187,7 +190,8 @@ TEST(BreakSignal, DuringTheLongTableEndsAtAFieldWithoutAReport) {
 // holds far less than a 101-row report, is still within the table when the
 // break comes, waiting for the printer to take a byte, by a signal or by the
 // break key; the report then stops at once, at that byte (or at the end of a
-// field, had the pipe not filled yet).
+// field, had the pipe not filled yet). What the command was given is not taken
+// back: it is left to finish on it, and standard error says how much it got.
 struct BreakWhilePrinting {
     const char* name;
     std::string keys;  // typed when not empty
@@ -210,9 +214,10 @@ TEST_P(BreakWhilePrintingTest, StopsTheReportAtOnce) {
                   "}\n"
                   "open(my $mark, '>', 'paused') or die; close($mark);\n"
                   "select(undef, undef, undef, 0.005) until -e 'go';\n"
-                  "while (sysread(STDIN, $bytes, 65536)) { syswrite(STDOUT, $bytes); }\n";
+                  "while (sysread(STDIN, $bytes, 65536)) { syswrite(STDOUT, $bytes); }\n"
+                  "open($mark, '>', 'done') or die; close($mark);\n";
     }
-    session.start({.environment = {{"PAYBACK_PRINTER", "|perl reader.pl >printed.prn"}}});
+    session.start({.environment = {{"PAYBACK_PRINTER", "|perl reader.pl >printed.prn"}}, .errorOutputApart = true});
     ASSERT_TRUE(enterValues(session, neverPaidBack));
     ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
     ASSERT_TRUE(answerQuestion(session, printOffer, "S"));
@@ -246,12 +251,23 @@ TEST_P(BreakWhilePrintingTest, StopsTheReportAtOnce) {
     }
     report += printed::tableFoot();
 
+    // The command goes on after the program's end.
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (!std::filesystem::exists(session.workPath("done")) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(std::filesystem::exists(session.workPath("done"))) << "the printer command did not finish";
     const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
     ASSERT_TRUE(printedBytes.has_value());
     EXPECT_GT(printedBytes->size(), 1000u);
     EXPECT_LT(printedBytes->size(), report.size());
     EXPECT_EQ(visible(*printedBytes), visible(report.substr(0, printedBytes->size())));
     const std::size_t stop = printedBytes->size();
+    EXPECT_NE(session.errorOutput().find("payback: el informe quedó cortado por la interrupción: la orden de "
+                                         "impresión |perl reader.pl >printed.prn recibió " +
+                                         std::to_string(stop) + " bytes\n"),
+              std::string::npos)
+        << session.errorOutput();
     const bool atAField = std::find(fieldEnds.begin(), fieldEnds.end(), stop) != fieldEnds.end();
     // The pipe is one page, which takes no byte until the reader has emptied it.
     const bool atAFullPipe = stop >= 4096u;

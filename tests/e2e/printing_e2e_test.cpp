@@ -72,16 +72,6 @@ bool groupRuns(pid_t group) {
     return false;
 }
 
-// Waits a while for the group's last process to go.
-bool groupGone(pid_t group) {
-    const auto giveUp = std::chrono::steady_clock::now() + 5s;
-    while (groupRuns(group)) {
-        if (std::chrono::steady_clock::now() >= giveUp) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 // The process number a printer command wrote to a file in the work directory.
 std::optional<pid_t> commandPid(TerminalSession& session, const std::string& name) {
     std::optional<pid_t> pid;
@@ -297,7 +287,19 @@ TEST_P(BreakWhileWaitingTest, EndsTheProgramAtOnce) {
     EXPECT_TRUE(endedAsByTheBreak(session, 5s));
     switch (breakCase.wait) {
     case Wait::byteNotTaken:
-        EXPECT_TRUE(groupGone(*command)) << "the printer command is still running";
+        // It may still take what it was given: it is left to finish on it,
+        // named with its process number.
+        EXPECT_TRUE(groupRuns(*command)) << "the printer command that was cut short was ended";
+        EXPECT_NE(session.errorOutput().find("payback: el informe quedó cortado por la interrupción: la orden de "
+                                             "impresión |echo $$ > cmd.pid; sleep 60 recibió "),
+                  std::string::npos)
+            << session.errorOutput();
+        EXPECT_NE(session.errorOutput().find("payback: la orden de impresión |echo $$ > cmd.pid; sleep 60 (proceso " +
+                                             std::to_string(*command) +
+                                             ") sigue en marcha, para terminar por su cuenta con lo recibido\n"),
+                  std::string::npos)
+            << session.errorOutput();
+        kill(-*command, SIGKILL);
         break;
     case Wait::fileLock:
         EXPECT_EQ(readFileBytes(session.workPath("shared.prn")), "");

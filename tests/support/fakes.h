@@ -92,9 +92,10 @@ class ThrowingControl final : public RunControl {
 public:
     void checkBreak() override {
         if (breakRequested) {
-            throw ProgramEnd{0};
+            throw ProgramEnd{0, true};
         }
     }
+    bool breakPending() override { return breakRequested; }
     [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition position) override {
         throw RuntimeErrorRaised{errorNumber(error), position};
     }

@@ -28,6 +28,23 @@ inline SendResult sendAll(PrinterPort& port, std::string_view bytes) {
     return {bytes.size(), 0};
 }
 
+// The bytes sent as the printer sends its lines: runs of at most `run`
+// bytes, each in one call.
+inline SendResult sendInRuns(PrinterPort& port, std::string_view bytes, std::size_t run) {
+    for (std::size_t start = 0; start < bytes.size(); start += run) {
+        const std::string_view piece = bytes.substr(start, run);
+        const PrinterBytesSent sent =
+            port.sendBytes({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+        if (sent.status != 0) {
+            return {start + sent.taken, sent.status};
+        }
+        if (sent.taken != piece.size()) {
+            return {start + sent.taken, 0xFF};  // a run cut short without a fault
+        }
+    }
+    return {bytes.size(), 0};
+}
+
 // A report sent in full and closed: the first fault, at a byte or at its end.
 inline std::uint8_t printReport(PrinterPort& port, std::string_view bytes) {
     const SendResult sent = sendAll(port, bytes);

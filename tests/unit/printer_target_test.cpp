@@ -241,6 +241,89 @@ TEST_F(PrinterTargetTest, FileSizeLimitReachedMidReportIsOutOfPaperWithTheBytesB
     EXPECT_EQ(readFile(path), bytes.substr(0, 100));
 }
 
+// A run of bytes is one write where the target takes it whole; where it does
+// not, the bytes it took are kept and the first it did not take is named.
+TEST_F(PrinterTargetTest, RunCutByTheFileSizeLimitTellsWhichByteWasNotTaken)
+{
+    const auto path = dir_ / "report.prn";
+    const std::string bytes = everyByteValue();
+    const auto port = fileAt(path);
+    SendResult sent{};
+    {
+        const ResourceLimit limit(RLIMIT_FSIZE, 100);
+        ASSERT_TRUE(limit.applied());
+        sent = sendInRuns(*port, bytes, 82);
+    }
+    EXPECT_EQ(sent.status, printer_status::outOfPaper);
+    EXPECT_EQ(sent.accepted, 100u);
+    EXPECT_EQ(port->endReport(), 0);
+    EXPECT_EQ(readFile(path), bytes.substr(0, 100));
+}
+
+TEST_F(PrinterTargetTest, RunsToAFifoWhoseReaderNeverReadsKeepTheBytesTaken)
+{
+    const auto path = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto port = fileAt(path);
+    const std::string bytes(200000, 'F');
+
+    const SendResult sent = sendInRuns(*port, bytes, 82);
+    EXPECT_EQ(sent.status, printer_status::timeOut);
+    EXPECT_GT(sent.accepted, 0u);
+    std::string arrived(bytes.size(), '\0');
+    const ssize_t got = ::read(reader, arrived.data(), arrived.size());
+    ::close(reader);
+    EXPECT_EQ(static_cast<std::size_t>(got), sent.accepted);
+}
+
+// At the report's end a FIFO is waited for until its reader has taken every
+// byte; a reader that goes first leaves an I/O error, and says how much.
+TEST_F(PrinterTargetTest, FifoIsWaitedForAtTheEndUntilItsReaderHasTakenEverything)
+{
+    const struct {
+        const char* name;
+        std::size_t taken;  // by the reader before it closes
+        std::uint8_t status;
+    } cases[] = {
+        {"reader takes everything", 1000, 0},
+        {"reader leaves early", 300, printer_status::ioError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes_ = PrinterNotes{};
+        const auto path = dir_ / "fifo";
+        std::filesystem::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);  // its reads wait for the bytes
+        const auto port = makePrinterPort(path.c_str(), 5s, PrinterWait{}, notes_);
+        const std::string bytes(1000, 'R');
+        ASSERT_EQ(sendAll(*port, bytes).status, 0);
+        std::string arrived;
+        std::thread lateReader([&] {
+            ::poll(nullptr, 0, 100);
+            char chunk[100];
+            while (arrived.size() < c.taken) {
+                const ssize_t got = ::read(reader, chunk, std::min(sizeof chunk, c.taken - arrived.size()));
+                if (got <= 0) break;
+                arrived.append(chunk, static_cast<std::size_t>(got));
+            }
+            ::close(reader);
+        });
+        EXPECT_EQ(port->endReport(), c.status);
+        lateReader.join();
+        EXPECT_EQ(arrived, bytes.substr(0, c.taken));
+        EXPECT_EQ(notes_.reportsPrinted, c.status == 0 ? 1 : 0);
+        if (c.status != 0) {
+            EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::readerLeft);
+            EXPECT_EQ(notes_.untaken, static_cast<int>(bytes.size() - c.taken));
+        }
+    }
+}
+
 TEST_F(PrinterTargetTest, CommandReceivesTheBytesExactly)
 {
     const auto path = dir_ / "piped.prn";
@@ -432,6 +515,34 @@ TEST_F(PrinterTargetTest, BreakWhileACommandFinishesLeavesItRunning)
     ::kill(commandPid, SIGKILL);
 }
 
+// A report that a break cuts while the command takes it: the command gets
+// the end of its input and finishes on what it was given, by itself.
+TEST_F(PrinterTargetTest, BreakThatCutsAReportLeavesTheCommandItsBytes)
+{
+    const auto pidFile = dir_ / "pid";
+    const auto out = dir_ / "out.prn";
+    auto port = command("echo $$ > " + quoted(pidFile) + "; sleep 0.3; cat > " + quoted(out));
+    EXPECT_EQ(sendInRuns(*port, "HOLA\r\nADIOS\r\n", 6).status, 0);
+    std::string pid;
+    for (int tries = 0; tries < 1000 && (pid.empty() || pid.back() != '\n'); ++tries) {
+        ::poll(nullptr, 0, 10);
+        pid = readFile(pidFile);
+    }
+    ASSERT_FALSE(pid.empty());
+    port->endRun(true);
+    port.reset();
+    EXPECT_TRUE(notes_.cutByBreak);
+    EXPECT_EQ(notes_.bytesGiven, 13);
+    EXPECT_EQ(notes_.commandPid, std::stol(pid));
+    EXPECT_FALSE(notes_.endedWith.has_value());
+    std::string printed;
+    for (int tries = 0; tries < 500 && printed != "HOLA\r\nADIOS\r\n"; ++tries) {
+        ::poll(nullptr, 0, 10);
+        printed = readFile(out);
+    }
+    EXPECT_EQ(printed, "HOLA\r\nADIOS\r\n");
+}
+
 TEST_F(PrinterTargetTest, CommandsStandardErrorIsKeptForTheNotes)
 {
     EXPECT_EQ(printReport(*command("cat >/dev/null; echo uno >&2"), "x"), 0);
@@ -465,6 +576,19 @@ TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
     killed.exitSignal = SIGKILL;
     PrinterNotes left = notesOf("|mail x", 0, Trouble::none);
     left.leftRunning = true;
+    PrinterNotes timedOutAndEnded = notesOf("|sleep 60", 0, Trouble::nothingTaken);
+    timedOutAndEnded.endedWith = SIGTERM;
+    PrinterNotes stoppedAndEnded = notesOf("|lp", 0, Trouble::stoppedReading);
+    stoppedAndEnded.exitSignal = SIGTERM;
+    stoppedAndEnded.endedWith = SIGTERM;
+    PrinterNotes wantedTerminal = notesOf("|sudo lp", 0, Trouble::wantedTerminal);
+    wantedTerminal.endedWith = SIGKILL;
+    PrinterNotes readerLeft = notesOf("fifo", 0, Trouble::readerLeft);
+    readerLeft.untaken = 1129;
+    PrinterNotes cut = notesOf("|lp", 1, Trouble::none);
+    cut.cutByBreak = true;
+    cut.bytesGiven = 980;
+    cut.commandPid = 4321;
     PrinterNotes halfSecond = notesOf("p.prn", 0, Trouble::stillLocked);
     halfSecond.timeout = std::chrono::milliseconds(500);
     const Case cases[] = {
@@ -489,11 +613,69 @@ TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
         {"killed", killed,
          "payback: la orden de impresión |lp terminó por la señal 9 (Killed) antes de leer todo el informe\n"},
         {"left running", left, "payback: la orden de impresión |mail x tiene el informe completo y sigue en marcha\n"},
+        {"timed out and ended", timedOutAndEnded,
+         "payback: la orden de impresión |sleep 60 no tomó ningún byte durante 30 s y payback la terminó con la "
+         "señal 15 (Terminated)\n"},
+        {"stopped reading and ended", stoppedAndEnded,
+         "payback: la orden de impresión |lp dejó de leer antes del final del informe y payback la terminó con la "
+         "señal 15 (Terminated)\n"},
+        {"wanted the terminal", wantedTerminal,
+         "payback: la orden de impresión |sudo lp quiso usar la terminal, que no puede usar mientras payback la "
+         "ocupa, y payback la terminó con la señal 9 (Killed)\n"},
+        {"reader left", readerLeft, "payback: el lector de la impresora fifo se fue sin tomar 1129 bytes del informe\n"},
+        {"cut by the break", cut,
+         "payback: 1 informe enviado a |lp\n"
+         "payback: el informe quedó cortado por la interrupción: la orden de impresión |lp recibió 980 bytes\n"
+         "payback: la orden de impresión |lp (proceso 4321) sigue en marcha, para terminar por su cuenta con lo "
+         "recibido\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(printerNotesText(c.notes), c.text);
     }
+}
+
+// For a terminal, what the notes quote shows its control bytes as letters.
+TEST(VisibleOnTerminal, ShowsControlBytesAsLettersAndKeepsPrintableText)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool keepLines;
+        QuotedText quoted;
+        std::string shown;
+    } cases[] = {
+        {"escapes and CR", "\033(0\033[?25l\rx", true, QuotedText::visibleUtf8, "^[(0^[[?25l^Mx"},
+        {"lines and tabs kept", "a\tb\nc", true, QuotedText::visibleUtf8, "a\tb\nc"},
+        {"lines and tabs of a name", "a\tb\nc", false, QuotedText::visibleUtf8, "a^Ib^Jc"},
+        {"NUL, BEL and DEL", std::string("\0\a\x7f", 3), true, QuotedText::visibleUtf8, "^@^G^?"},
+        {"UTF-8 letters kept", "impresión", true, QuotedText::visibleUtf8, "impresión"},
+        {"C1 control as UTF-8", "\xC2\x9B" "2J", true, QuotedText::visibleUtf8, "\\xC2\\x9B2J"},
+        {"a byte that is not UTF-8", "\x9B" "2J\xC3", true, QuotedText::visibleUtf8, "\\x9B2J\\xC3"},
+        {"an overlong form", "\xC0\xAF", true, QuotedText::visibleUtf8, "\\xC0\\xAF"},
+        {"single bytes: above 7Fh", "ñ", true, QuotedText::visibleAscii, "\\xC3\\xB1"},
+        {"as it is, for a file", "\033[8m\r", true, QuotedText::asItIs, "\033[8m\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(visibleOnTerminal(c.text, c.keepLines, c.quoted), c.shown);
+    }
+}
+
+TEST(PrinterNotesText, OnATerminalQuotesTheTargetAndTheWordsVisibly)
+{
+    PrinterNotes notes;
+    notes.target = "|lp\n-d x";
+    notes.reportsPrinted = 1;
+    notes.addCommandWords("\033[?25lok\n", 9);
+    EXPECT_EQ(printerNotesText(notes, QuotedText::visibleUtf8),
+              "payback: 1 informe enviado a |lp^J-d x\n"
+              "payback: la orden de impresión |lp^J-d x escribió:\n"
+              "^[[?25lok\n");
+    EXPECT_EQ(printerNotesText(notes),
+              "payback: 1 informe enviado a |lp\n-d x\n"
+              "payback: la orden de impresión |lp\n-d x escribió:\n"
+              "\033[?25lok\n");
 }
 
 TEST(PrinterNotesText, KeepsAtMostFourKilobytesOfTheCommandsWords)

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct PrinterFixture : ::testing::Test {
@@ -34,7 +39,8 @@ TEST_F(PrinterFixture, ValueTooLongForTheRestOfTheLineStartsOnTheNextOne) {
     port.bytes.clear();
     printer.writeText(label, 3);
     printer.writeField("###", static_cast<Single>(1E20), 4);  // "%1.000000020040877E+020 " is 24 bytes
-    EXPECT_EQ(port.bytes, label + "\r\n%1.000000020040877E+020 ");
+    printer.endLine(5);
+    EXPECT_EQ(port.bytes, label + "\r\n%1.000000020040877E+020 \r\n");
 }
 
 struct StatusCase {
@@ -60,7 +66,9 @@ TEST_F(PrinterFixture, StatusFaultsInTheirOrderAtTheOperationsPosition) {
         p.writeText("abc", 793);
         p.endLine(795);
         try {
+            // The line goes out at its end; its failing byte names its own operation.
             p.writeText("def", 802);
+            p.endLine(804);
             FAIL() << "the fault was not reported";
         } catch (const RuntimeErrorRaised& raised) {
             EXPECT_EQ(raised.errorNumber, c.errorNumber);
@@ -100,6 +108,106 @@ TEST_F(PrinterFixture, AByteNotTakenAtABreakEndsByTheBreakNotByTheFault) {
     control.breakRequested = true;
     EXPECT_THROW(printer.endLine(2), ProgramEnd);
     EXPECT_EQ(port.bytes, "ab");
+}
+
+// A port that keeps every run of bytes it is handed, and takes no byte from
+// a given one on.
+class RunRecordingPort final : public PrinterPort {
+public:
+    std::uint8_t sendByte(std::uint8_t byte) override { return sendBytes({&byte, 1}).status; }
+    PrinterBytesSent sendBytes(std::span<const std::uint8_t> bytes) override {
+        runs.emplace_back(bytes.begin(), bytes.end());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (failAtByte && taken.size() == *failAtByte) {
+                return {i, printer_status::ioError};
+            }
+            taken.push_back(static_cast<char>(bytes[i]));
+        }
+        return {bytes.size(), 0};
+    }
+
+    std::vector<std::string> runs;
+    std::string taken;
+    std::optional<std::size_t> failAtByte;
+};
+
+// A line goes out in one run at its end: its label, its value and its line
+// end, or a full line and the line end that follows it at column 80.
+TEST(PrinterRuns, EveryPrintedLineGoesOutInOneRun) {
+    RunRecordingPort port;
+    ThrowingControl control;
+    Printer printer(port, control);
+    printer.writeText("COSTO", 842);
+    printer.writeNumber(1000, 849);
+    printer.endLine(851);
+    printer.writeText(std::string(60, 'x'), 860);
+    printer.writeText(std::string(30, 'y'), 881);  // the fit rule ends the line first
+    printer.endLine(883);
+    printer.writeText(std::string(80, 'z'), 892);
+    printer.endReport(1270);
+    const std::vector<std::string> expected = {"COSTO 1000 \r\n", std::string(60, 'x') + "\r\n",
+                                               std::string(30, 'y') + "\r\n", std::string(80, 'z') + "\r\n"};
+    EXPECT_EQ(port.runs, expected);
+}
+
+// The byte not taken names the operation it came from, wherever it stands in
+// the line; the bytes before it stay printed.
+TEST(PrinterRuns, AFaultInALineIsReportedAtTheOperationOfTheByteNotTaken) {
+    const struct {
+        const char* name;
+        std::size_t failAtByte;
+        int position;
+    } cases[] = {
+        {"the label's first byte", 0, 842},
+        {"the label's last byte", 4, 842},
+        {"the value's first byte", 5, 849},
+        {"the line end", 11, 851},
+        {"the line feed", 12, 851},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRecordingPort port;
+        port.failAtByte = c.failAtByte;
+        ThrowingControl control;
+        Printer printer(port, control);
+        printer.writeText("COSTO", 842);
+        printer.writeNumber(1000, 849);  // " 1000 "
+        try {
+            printer.endLine(851);
+            FAIL() << "the fault was not reported";
+        } catch (const RuntimeErrorRaised& raised) {
+            EXPECT_EQ(raised.errorNumber, 57);
+            EXPECT_EQ(raised.position, c.position);
+        }
+        EXPECT_EQ(port.taken, std::string("COSTO 1000 \r\n").substr(0, c.failAtByte));
+    }
+}
+
+// The program ends in the middle of a line: by a break, the bytes written
+// before it go out before the break ends the program, as a byte at a time;
+// by a fault elsewhere, they go out at the end.
+TEST(PrinterRuns, HeldBytesGoOutBeforeABreakAndAtAnyOtherEnd) {
+    {
+        RunRecordingPort port;
+        ThrowingControl control;
+        Printer printer(port, control);
+        printer.writeText("COSTO", 842);
+        control.breakRequested = true;
+        EXPECT_THROW(printer.writeNumber(1000, 849), ProgramEnd);
+        EXPECT_EQ(port.taken, "COSTO");
+        printer.sendHeldBytes();
+        EXPECT_EQ(port.runs.size(), 1u) << "the held bytes went out twice";
+    }
+    {
+        RunRecordingPort port;
+        ThrowingControl control;
+        Printer printer(port, control);
+        printer.writeText("COSTO", 842);
+        printer.sendHeldBytes();
+        EXPECT_EQ(port.taken, "COSTO");
+        printer.sendHeldBytes();
+        EXPECT_EQ(port.runs.size(), 1u) << "the held bytes went out twice";
+    }
 }
 
 TEST_F(PrinterFixture, ABreakAtTheReportsEndEndsByTheBreak) {

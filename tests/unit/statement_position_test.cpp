@@ -17,6 +17,7 @@ namespace {
 class ExhaustedPrinterPort final : public PrinterPort {
 public:
     std::uint8_t sendByte(std::uint8_t) override { throw std::bad_alloc(); }
+    PrinterBytesSent sendBytes(std::span<const std::uint8_t>) override { throw std::bad_alloc(); }
     std::uint8_t endReport() override { throw std::bad_alloc(); }
 };
 
@@ -45,7 +46,14 @@ TEST_F(StatementPositionTest, IsThatOfThePrinterOperationThatRanOutOfMemory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         console.enterStatement(1);
-        EXPECT_THROW(c.operation(printer, c.position), std::bad_alloc);
+        // A line goes to the printer at its end, which is where its memory
+        // runs out; it is reported at the operation of the line's first byte.
+        EXPECT_THROW(
+            {
+                c.operation(printer, c.position);
+                printer.endLine(1271);
+            },
+            std::bad_alloc);
         EXPECT_EQ(console.statementPosition(), c.position);
     }
 }

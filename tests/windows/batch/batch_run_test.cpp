@@ -277,6 +277,17 @@ TEST(BatchRun, ABadPrinterTimeOutIsRefusedBeforeTheRun) {
     EXPECT_EQ(run.errors, printerTimeoutRefusal("5s") + "\n");
 }
 
+TEST(BatchRun, APrinterCommandThatIsEmptyIsRefusedBeforeTheRun) {
+    for (const wchar_t* value : {L"|", L"|  "}) {
+        WorkFolder folder;
+        const Outcome run = runPayback(folder, {.keys = "1000\r", .environment = {{L"PAYBACK_PRINTER", value}}});
+        EXPECT_EQ(run.status, 1u);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, std::string("payback: PAYBACK_PRINTER=\"") + (value[1] == 0 ? "|" : "|  ") +
+                                  "\" no vale: tras \"|\" debe venir la orden de impresión\n");
+    }
+}
+
 TEST(BatchRun, VersionAndHelpAnswerAndEnd) {
     WorkFolder folder;
     const Outcome version = runPayback(folder, {.arguments = L" --version"});

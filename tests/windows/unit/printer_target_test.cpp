@@ -433,6 +433,27 @@ TEST_F(PrinterTargetTest, BreakWhileACommandFinishesLeavesItRunning)
     }
 }
 
+// A break that cuts a report while the command takes it: the command gets
+// the end of its input and is left to finish on what it was given.
+TEST_F(PrinterTargetTest, BreakThatCutsAReportLeavesTheCommandItsBytes)
+{
+    const auto pidFile = dir_ / "pid";
+    auto port = command(L"pid=" + quoted(pidFile) + L" read=all sleep=30000");
+    EXPECT_EQ(sendAll(*port, "HOLA\r\n").status, 0);
+    const DWORD pid = pidIn(pidFile);
+    ASSERT_NE(pid, 0u);
+    port->endRun(true);
+    port.reset();
+    EXPECT_TRUE(notes_.cutByBreak);
+    EXPECT_EQ(notes_.bytesGiven, 6);
+    EXPECT_NE(notes_.commandPid, 0);
+    EXPECT_FALSE(processEnded(pid));
+    if (const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+        ::TerminateProcess(process, 1);
+        ::CloseHandle(process);
+    }
+}
+
 TEST_F(PrinterTargetTest, CommandsStandardErrorIsKeptForTheNotes)
 {
     EXPECT_EQ(printReport(*command(L"read=all err=uno"), "x"), 0);
