@@ -18,6 +18,7 @@ struct BuildingStopped {
 class BuildingControl final : public RunControl {
 public:
     void checkBreak() override {}
+    bool breakPending() override { return false; }
     [[noreturn]] void raiseRuntimeError(RunTimeError error, ProgramPosition) override {
         throw BuildingStopped{error};
     }
