@@ -102,9 +102,11 @@ Landing landingOf(const TerminalSession& session) {
 // The table is written between two waits for a key, in a fraction of a
 // millisecond. The signal goes a little later after the Enter each time it
 // comes before the Enter is taken, a little sooner each time it comes after
-// the table, until it comes while the table is written.
+// the table, until it comes while the table is written. On a loaded machine
+// the time from the Enter to the table varies by far more than the table
+// takes, so it may take many tries; the first that lands ends the loop.
 TEST_P(BreakSignalTest, WhileTheTableIsWritten) {
-    constexpr int tries = 200;
+    constexpr int tries = 2000;
     double delayMicroseconds = 20;
     bool landedInTheTable = false;
     for (int attempt = 0; attempt < tries && !landedInTheTable; ++attempt) {
