@@ -14,6 +14,8 @@
 # the same names (cross-aarch64, cross-windows, web).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# cmake and ctest read the presets in the folder they run in.
+cd "$here"
 
 case "${1:-}" in
   aarch64) debian_arch=arm64 triplet=aarch64-linux-gnu emulator=qemu-aarch64-static ;;

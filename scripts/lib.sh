@@ -119,7 +119,7 @@ host_build() {
   else
     echo "== host build for the comparison" >&2
     host_tree="$folder"
-    env -u PKG_CONFIG_LIBDIR cmake --preset host -B "$host_tree" >/dev/null
+    (cd "$here" && env -u PKG_CONFIG_LIBDIR cmake --preset host -B "$host_tree" >/dev/null)
     for program; do programs+=("${program##*/}"); done
   fi
   [ ${#programs[@]} -eq 0 ] || env -u PKG_CONFIG_LIBDIR cmake --build "$host_tree" -j"$jobs" --target "${programs[@]}"

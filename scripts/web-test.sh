@@ -12,6 +12,8 @@
 # tests/web/package-lock.json pins them, into the build folder.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# cmake and ctest read the presets in the folder they run in.
+cd "$here"
 started=$SECONDS
 
 # Each command and the Debian package that gives it.

@@ -7,6 +7,8 @@
 # scripts/install-deps.sh does. The build is the cross-windows preset.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# cmake and ctest read the presets in the folder they run in.
+cd "$here"
 started=$SECONDS
 
 packages=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix wine wine64 googletest)
