@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build/release"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "Building payback in $build (the first time only)..." >&2
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPAYBACK_TESTS=OFF >/dev/null
+  (cd "$here" && cmake --preset release >/dev/null)
 fi
 targets=(payback)
 grep -q '^PDF_LIBRARIES_FOUND:INTERNAL=1' "$build/CMakeCache.txt" && targets+=(payback-pdf)

@@ -11,29 +11,27 @@ jobs="$(nproc)"
 summary=()
 passed=0
 
+# One suite: the preset of that name configured, built and tested.
 run_suite() {
-  local name="$1"; shift
+  local name="$1"
   local build="$here/build/$name"
   echo "== $name build" >&2
-  cmake -S "$here" -B "$build" -DPAYBACK_WERROR=ON "$@" >/dev/null
-  cmake --build "$build" -j"$jobs"
+  (cd "$here" && cmake --preset "$name" >/dev/null && cmake --build --preset "$name" -j"$jobs")
   echo "== $name tests" >&2
-  (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 300) | tee "$build/ctest.log"
+  (cd "$here" && ctest --preset "$name" -j"$jobs") | tee "$build/ctest.log"
   local count
   count="$(sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$build/ctest.log")"
   summary+=("$name ${count:-?} tests")
   passed=$((passed + ${count:-0}))
 }
 
-run_suite check -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON
+run_suite check
+run_suite sanitize
 
 # The same suite with every number worked through MPFR, as on processors
 # without the x87 format: both paths must give the same bytes.
-run_suite mpfr -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAYBACK_WORKING_MPFR=ON
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite mpfr-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAYBACK_SANITIZE=ON -DPAYBACK_WORKING_MPFR=ON
+run_suite mpfr
+run_suite mpfr-sanitize
 echo "== x87 and MPFR paths on the same sessions" >&2
 "$here/scripts/compare-paths.sh" "$here/build/check/platform/payback" "$here/build/mpfr/platform/payback"
 "$here/scripts/compare-lote.sh" "$here/build/check/lote/payback-lote" "$here/build/mpfr/lote/payback-lote"

@@ -13,8 +13,7 @@ results="$build/results"
 jobs="$(nproc)"
 
 mkdir -p "$results"
-if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPAYBACK_BENCH=ON -DPAYBACK_TESTS=OFF &&
-       cmake --build "$build" -j"$jobs"; } >"$build/build.log" 2>&1; then
+if ! (cd "$here" && cmake --preset bench && cmake --build --preset bench -j"$jobs") >"$build/build.log" 2>&1; then
   cat "$build/build.log" >&2
   exit 1
 fi
@@ -23,10 +22,9 @@ fi
 mpfr_build="$here/build/bench-mpfr"
 mpfr_results="$mpfr_build/results"
 mkdir -p "$mpfr_results"
-if ! { cmake -S "$here" -B "$mpfr_build" -DCMAKE_BUILD_TYPE=Release -DPAYBACK_BENCH=ON -DPAYBACK_TESTS=OFF \
-         -DPAYBACK_WORKING_MPFR=ON &&
-       cmake --build "$mpfr_build" -j"$jobs" --target number_text_bench number_scan_bench results_table_bench
-     } >"$mpfr_build/build.log" 2>&1; then
+if ! (cd "$here" && cmake --preset bench-mpfr &&
+       cmake --build --preset bench-mpfr -j"$jobs" --target number_text_bench number_scan_bench results_table_bench
+     ) >"$mpfr_build/build.log" 2>&1; then
   cat "$mpfr_build/build.log" >&2
   exit 1
 fi

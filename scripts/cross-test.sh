@@ -8,11 +8,14 @@
 #   scripts/cross-test.sh windows   payback.exe with mingw-w64, under wine
 #   scripts/cross-test.sh web       payback.html with emscripten, under node
 #                                   and in headless chromium
-# As root it installs what it needs (the cross compiler and the emulator, and
-# for aarch64 the target's libraries through dpkg --add-architecture);
-# otherwise it names the packages and stops.
+# Missing Debian packages are installed first, as scripts/install-deps.sh
+# does (the cross compiler and the emulator, and for aarch64 the target's
+# libraries through dpkg --add-architecture). The builds are the presets of
+# the same names (cross-aarch64, cross-windows, web).
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# cmake and ctest read the presets in the folder they run in.
+cd "$here"
 
 case "${1:-}" in
   aarch64) debian_arch=arm64 triplet=aarch64-linux-gnu emulator=qemu-aarch64-static ;;
@@ -25,57 +28,20 @@ packages=(cmake make pkg-config "g++-$triplet" qemu-user-static)
 for p in libc6-dev libncurses-dev libvterm-dev libmpfr-dev libgmp-dev libgtest-dev libgmock-dev; do
   packages+=("$p:$debian_arch")
 done
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them with: sudo dpkg --add-architecture $debian_arch && sudo apt-get update &&" \
-         "sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -qx "$debian_arch" || dpkg --add-architecture "$debian_arch"
-  apt-get update -qq >&2
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+find_missing_packages "${packages[@]}"
+install_packages --architecture "$debian_arch" "${missing[@]}"
 
 build="$here/build/cross-$1"
-mkdir -p "$build"
-toolchain="$build/toolchain.cmake"
-cat >"$toolchain" <<TOOLCHAIN
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR $1)
-set(CMAKE_CXX_COMPILER $triplet-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE $triplet)
-set(CMAKE_CROSSCOMPILING_EMULATOR $(command -v "$emulator"))
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-TOOLCHAIN
-
-# pkg-config reads the target's .pc files, not the build machine's.
-export PKG_CONFIG_LIBDIR="/usr/lib/$triplet/pkgconfig:/usr/share/pkgconfig"
-jobs="${JOBS:-$(nproc)}"
 echo "== cross $1 build" >&2
-cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPAYBACK_WERROR=ON >/dev/null
-cmake --build "$build" -j"$jobs"
+cmake --preset "cross-$1" >/dev/null
+cmake --build --preset "cross-$1" -j"$jobs"
 # The ELF header's machine field: 183 is AArch64.
 [ "$(od -An -tu2 -j18 -N2 "$build/platform/payback" | tr -d ' ')" = 183 ] ||
   { echo "the program was not built for $1" >&2; exit 1; }
 echo "== cross $1 tests (under $emulator)" >&2
-(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+ctest --preset "cross-$1" -j"$jobs"
 
 # The same typed sessions on this machine's own build and under the emulator.
-host="$here/build/check/platform/payback"
-if [ ! -x "$host" ]; then
-  echo "== host build for the comparison" >&2
-  env -u PKG_CONFIG_LIBDIR cmake -S "$here" -B "$build-host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPAYBACK_TESTS=OFF >/dev/null
-  env -u PKG_CONFIG_LIBDIR cmake --build "$build-host" -j"$jobs" --target payback
-  host="$build-host/platform/payback"
-fi
+host_build "$build-host" platform/payback
 echo "== this machine and $1 on the same sessions" >&2
-"$here/scripts/compare-paths.sh" "$host" "$(command -v "$emulator") $build/platform/payback"
+"$here/scripts/compare-paths.sh" "$host_tree/platform/payback" "$(command -v "$emulator") $build/platform/payback"

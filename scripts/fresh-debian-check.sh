@@ -68,9 +68,8 @@ in_root sh -c 'cd /src/payback && printf "1000\r0\r300\r100\r0\r\rS\rN\r" |
 if [ "$short" = yes ]; then
   stage "install-deps.sh, the check suite and the package (short form of ./test.sh)"
   in_root sh -c 'cd /src/payback && scripts/install-deps.sh &&
-    cmake -S . -B build/check -DPAYBACK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-    cmake --build build/check -j"$(nproc)" >/dev/null &&
-    (cd build/check && ctest --output-on-failure -j"$(nproc)" --timeout 300) &&
+    cmake --preset check >/dev/null && cmake --build --preset check -j"$(nproc)" >/dev/null &&
+    ctest --preset check -j"$(nproc)" &&
     scripts/check-package.sh' ||
     { echo "fresh-debian: the tests failed in a fresh root" >&2; exit 1; }
 else

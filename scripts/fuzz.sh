@@ -12,11 +12,10 @@ if [ "${1:-}" = "--runs" ]; then
 fi
 
 build="$here/build/fuzz"
-CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAYBACK_FUZZ=ON \
-  -DPAYBACK_TESTS=OFF -DPAYBACK_WERROR=ON >/dev/null
+(cd "$here" && cmake --preset fuzz >/dev/null)
 targets=(number_text_fuzz number_scan_fuzz text_scan_fuzz line_editor_fuzz key_decoder_fuzz printer_lines_fuzz
   csv_reader_fuzz)
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+(cd "$here" && cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]}")
 
 pids=()
 for t in "${targets[@]}"; do

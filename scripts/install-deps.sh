@@ -34,46 +34,6 @@ TEXT
   exit 0
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "These Debian packages are missing: ${missing[*]}" >&2
-  echo "Install them as root with: apt-get install ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "Installing ${as_root:+with sudo }these Debian packages: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-# apt's own progress goes to a log, shown only when a stage fails; one line
-# per stage instead. Another apt or dpkg at work is waited for a while.
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q)
-stage() {
-  local what="$1"; shift
-  echo "  $what..." >&2
-  local tries=0
-  until "$@" >"$log" 2>&1 </dev/null; do
-    # A lock apt itself does not wait for (the lists' one, an older apt).
-    if grep -q -i -e 'could not get lock' -e 'unable to acquire' -e 'unable to lock' "$log" && [ $tries -lt 60 ]; then
-      [ $tries -eq 0 ] && echo "  waiting for another apt or dpkg to finish..." >&2
-      tries=$((tries + 1))
-      sleep 10
-      continue
-    fi
-    tail -n 20 "$log" >&2
-    echo "Could not install them; install them with: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  done
-}
-stage "updating the package lists" "${apt_get[@]}" update
-stage "installing the packages" "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
-echo "  done" >&2
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+find_missing_packages "${packages[@]}"
+install_packages "${missing[@]}"

@@ -5,8 +5,9 @@
 # mingw-w64; the program needs MPFR for its exactly rounded steps.
 #   scripts/windows-libraries.sh PREFIX
 # Does nothing when PREFIX already holds both. Fetching the sources needs
-# Debian's source index: as root it is added when missing.
+# Debian's source index: as root it is added when missing (scripts/lib.sh).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 prefix="${1:?usage: scripts/windows-libraries.sh PREFIX}"
 host=x86_64-w64-mingw32
 cc="$host-gcc-posix"
@@ -20,39 +21,11 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-if ! apt-get source --print-uris gmp mpfr4 >/dev/null 2>&1; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "apt knows no source packages: add a deb-src line for this release, or run as root" >&2
-    exit 1
-  fi
-  # The same archive the system's packages come from, for its sources.
-  . /etc/os-release
-  cat >/etc/apt/sources.list.d/payback-sources.sources <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: ${VERSION_CODENAME}
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  apt-get update -qq >&2
-fi
-# apt checks each file against the signed source index before it is used.
-apt-get source -qq --download-only gmp mpfr4 >&2 2>/dev/null
-# dpkg-source cannot check the uploaders' signatures without Debian's
-# keyring, and says so; apt has already checked every file's hash.
-for package in gmp mpfr4; do
-  dpkg-source -x "${package}"_*.dsc "${package%4}" >unpack.log 2>&1 || { cat unpack.log >&2; exit 1; }
-done
-jobs="${JOBS:-$(nproc)}"
+unpack_gmp_and_mpfr
 
 echo "== GMP for $host" >&2
 (
   cd gmp
-  # Debian's source leaves the manual out; the build only needs its folder.
-  if [ ! -f doc/Makefile.in ]; then
-    mkdir -p doc
-    printf 'all install check clean distclean:\n.PHONY: all install check clean distclean\n' >doc/Makefile.in
-  fi
   ./configure -q --host="$host" CC="$cc" --prefix="$prefix" --enable-static --disable-shared >build.log 2>&1 ||
     { tail -20 build.log >&2; exit 1; }
   make -j"$jobs" >>build.log 2>&1 && make install >>build.log 2>&1 || { tail -20 build.log >&2; exit 1; }

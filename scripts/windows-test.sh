@@ -3,29 +3,17 @@
 # (the posix thread model, which GoogleTest needs), linked statically, and
 # the tests run under wine in a wine prefix of the build's own. Called as
 #   scripts/cross-test.sh windows
-# As root it installs mingw-w64 and wine when missing; otherwise it names
-# them and stops.
+# Missing Debian packages (mingw-w64, wine) are installed first, as
+# scripts/install-deps.sh does. The build is the cross-windows preset.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-host=x86_64-w64-mingw32
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# cmake and ctest read the presets in the folder they run in.
+cd "$here"
 started=$SECONDS
 
 packages=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix wine wine64 googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >&2
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+find_missing_packages "${packages[@]}"
+install_packages "${missing[@]}"
 
 build="$here/build/cross-windows"
 libraries="$build/libraries"
@@ -50,30 +38,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver --wait
 fi
 
-toolchain="$build/toolchain.cmake"
-cat >"$toolchain" <<TOOLCHAIN
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER $host-gcc-posix)
-set(CMAKE_CXX_COMPILER $host-g++-posix)
-set(CMAKE_RC_COMPILER $host-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/$host $libraries)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR $runner)
-# The mingw runtime is linked into every program: wine finds no DLLs of it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-TOOLCHAIN
-
-# pkg-config sees only the libraries built for Windows, never this machine's.
-export PKG_CONFIG_LIBDIR="$libraries/lib/pkgconfig"
-jobs="${JOBS:-$(nproc)}"
 echo "== windows build" >&2
-cmake -S "$here" -B "$build/tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPAYBACK_WERROR=ON >/dev/null
-cmake --build "$build/tree" -j"$jobs"
+cmake --preset cross-windows >/dev/null
+cmake --build --preset cross-windows -j"$jobs"
 exe="$build/tree/platform/windows/payback.exe"
 # The PE header's machine field: 8664h is x86-64.
 [ -f "$exe" ] && [ "$(od -An -tx2 -j"$(($(od -An -tu4 -j60 -N4 "$exe") + 4))" -N2 "$exe" | tr -d ' ')" = 8664 ] ||
@@ -94,29 +61,20 @@ echo "== windows tests (under wine)" >&2
 # ends within milliseconds, having written nothing). Tests that fail are run
 # once more, one at a time, and named here, so that such a failure is seen
 # but does not fail the build; a test that fails twice does.
-if ! (cd "$build/tree" && ctest --output-on-failure -j"$jobs" --timeout 600); then
+if ! ctest --preset cross-windows -j"$jobs"; then
   echo "== windows: the failed tests once more, one at a time" >&2
-  (cd "$build/tree" && ctest --rerun-failed --output-on-failure --timeout 600)
+  ctest --preset cross-windows --rerun-failed
 fi
 
 # The same typed sessions on this machine's own build and on payback.exe:
 # the same last screens, printed reports, notes and statuses, byte for byte.
-host="$here/build/check/platform/payback"
-if [ ! -x "$host" ]; then
-  echo "== host build for the comparison" >&2
-  env -u PKG_CONFIG_LIBDIR cmake -S "$here" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPAYBACK_TESTS=OFF >/dev/null
-  env -u PKG_CONFIG_LIBDIR cmake --build "$build/host" -j"$jobs" --target payback payback-lote
-  host="$build/host/platform/payback"
-fi
-host_lote="$(dirname "$(dirname "$host")")/lote/payback-lote"
+host_build "$build/host" platform/payback lote/payback-lote
 echo "== this machine and Windows on the same sessions" >&2
-"$here/scripts/compare-paths.sh" "$host" "$runner $exe"
+"$here/scripts/compare-paths.sh" "$host_tree/platform/payback" "$runner $exe"
 lote_exe="$build/tree/lote/payback-lote.exe"
 [ -f "$lote_exe" ] || { echo "payback-lote.exe was not built" >&2; exit 1; }
-[ -x "$host_lote" ] || env -u PKG_CONFIG_LIBDIR cmake --build "$(dirname "$(dirname "$host_lote")")" -j"$jobs" --target payback-lote
 echo "== payback-lote on this machine and on Windows on the same sheets" >&2
-"$here/scripts/compare-lote.sh" --buildings 300 "$host_lote" "$runner $lote_exe"
+"$here/scripts/compare-lote.sh" --buildings 300 "$host_tree/lote/payback-lote" "$runner $lote_exe"
 # The zip a Windows user downloads: its programs must run as built.
 "$here/scripts/windows-zip.sh" "$build/tree"
 unpacked="$build/zip-check"

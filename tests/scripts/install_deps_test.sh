@@ -24,6 +24,8 @@ FAKE
 chmod +x "$work/bin/dpkg-query" "$work/bin/sudo"
 for tool in bash env grep id cat; do ln -s "$(command -v "$tool")" "$work/nodpkg/$tool"; done
 cp "$script" "$work/install-deps.sh"
+# The shell pieces it shares with the other build scripts go beside it.
+cp "$(dirname "$script")/lib.sh" "$work/lib.sh"
 chmod -R a+rwX "$work"
 
 as_user() {
