@@ -3,7 +3,7 @@
 # root with debootstrap, copies this tree into it and runs ./payback.sh (a
 # short session from a pipe, which must build and start the program) and
 # ./test.sh there. Any package the install script leaves out fails one of
-# them. Needs root and debootstrap.
+# them. Needs root; installs debootstrap when it is missing.
 #
 #   scripts/fresh-debian-check.sh           both commands, ./test.sh whole
 #   scripts/fresh-debian-check.sh --short   ./test.sh's first suite and the
@@ -16,7 +16,12 @@ short=no
 [ "${1:-}" = "--short" ] && short=yes
 
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian-check: needs root (for debootstrap and chroot)" >&2; exit 1; }
-command -v debootstrap >/dev/null || { echo "fresh-debian-check: needs debootstrap" >&2; exit 1; }
+if ! command -v debootstrap >/dev/null; then
+  . "$here/scripts/lib.sh"
+  install_packages debootstrap
+  rm -f "$install_log"
+  trap - EXIT
+fi
 
 mirror="${PAYBACK_DEBIAN_MIRROR:-}"
 if [ -z "$mirror" ]; then
