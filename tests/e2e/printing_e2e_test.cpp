@@ -99,14 +99,14 @@ testing::AssertionResult waitingForThePrinter(TerminalSession& session) {
         "the picture after the answer, the cursor hidden, while the printer is waited for");
 }
 
-TEST(SlowPrinter, ASteadyReaderOfAFewHundredBytesASecondGetsTheWholeReport) {
+TEST(SlowPrinter, ASteadyReaderSlowerThanThePipeAndTheTimeOutGetsTheWholeReport) {
     const std::string& report = longTableReport();
     ASSERT_FALSE(report.empty());
     TerminalSession session;
     writeSlowReader(session);
-    // A 4 KiB pipe takes seven seconds to empty at this speed, far longer
+    // A 4 KiB pipe takes nearly three seconds to empty at this speed, longer
     // than the time-out: only the reader's progress keeps the report going.
-    session.start({.environment = {{"PAYBACK_PRINTER", "|perl slow.pl 600 > out.prn"},
+    session.start({.environment = {{"PAYBACK_PRINTER", "|perl slow.pl 1500 > out.prn"},
                                    {"PAYBACK_PRINTER_TIMEOUT", "2"}},
                    .errorOutputApart = true});
     ASSERT_TRUE(askForTheReport(session));
@@ -114,7 +114,7 @@ TEST(SlowPrinter, ASteadyReaderOfAFewHundredBytesASecondGetsTheWholeReport) {
     session.sendKeys("N\r");
     EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
     EXPECT_EQ(readFileBytes(session.workPath("out.prn")), report);
-    EXPECT_EQ(session.errorOutput(), "payback: 1 informe enviado a |perl slow.pl 600 > out.prn\n");
+    EXPECT_EQ(session.errorOutput(), "payback: 1 informe enviado a |perl slow.pl 1500 > out.prn\n");
 }
 
 TEST(SlowPrinter, AReaderThatStopsIsStillFoundWithinTheTimeOut) {

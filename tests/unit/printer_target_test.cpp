@@ -213,9 +213,15 @@ TEST_F(PrinterTargetTest, FifoReaderThatKeepsTakingBytesIsNeverTimedOut)
         }
         for (ssize_t got; (got = ::read(reader, chunk, sizeof chunk)) > 0;) arrived.append(chunk, static_cast<std::size_t>(got));
     });
+    // A FIFO of one page where the system lets its size be set, so that the
+    // report, more than the FIFO holds by two pages, takes seconds, not
+    // minutes, at this reader's pace.
+    std::size_t holds = 65536;
+#ifdef F_SETPIPE_SZ
+    if (const int set = ::fcntl(reader, F_SETPIPE_SZ, 4096); set > 0) holds = static_cast<std::size_t>(set);
+#endif
     const auto port = fileAt(path);
-    // More than the FIFO holds, by two pages.
-    const std::string bytes(65536 + 8000, 'S');
+    const std::string bytes(holds + 8000, 'S');
     const std::uint8_t status = printReport(*port, bytes);
     done = true;
     slowReader.join();
