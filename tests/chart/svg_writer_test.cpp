@@ -4,6 +4,7 @@
 #include "chart/chart_layout.h"
 #include "chart/svg_writer.h"
 #include "shell_command.h"
+#include "worked_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -57,24 +58,8 @@ std::size_t count(const std::vector<std::string>& lines, const std::string& line
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-chart::Schedule workedExample() {
-    return {{{0, 10000, 1500},
-             {1, 10800, 3075},
-             {2, 11664, 4729},
-             {3, 12597, 6465},
-             {4, 13605, 8288},
-             {5, 14693, 10203},
-             {6, 15869, 12213},
-             {7, 17138, 14324},
-             {8, 18509, 16540},
-             {9, 19990, 18867},
-             {10, 21589, 21310},
-             {11, 23316, 23876}},
-            11};
-}
-
 TEST(SvgWriter, TheWorkedExampleParsesWithItsTextsAndPoints) {
-    const chart::ChartPicture picture = chart::layOutChart(workedExample(), "Costo & ahorro <U$S>", 640, 480);
+    const chart::ChartPicture picture = chart::layOutChart(workedExampleSchedule(), "Costo & ahorro <U$S>", 640, 480);
     const Parsed svg = parsed(chart::svgText(picture, "Se amortiza en el año 11"));
     ASSERT_EQ(svg.status, 0) << (svg.lines.empty() ? "" : svg.lines.back());
     ASSERT_FALSE(svg.lines.empty());

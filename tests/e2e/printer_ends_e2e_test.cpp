@@ -58,20 +58,6 @@ testing::AssertionResult askForTheReport(TerminalSession& session, const std::st
     return testing::AssertionSuccess();
 }
 
-// The command's process number, once it has written it to `name`.
-std::optional<pid_t> commandPid(TerminalSession& session, const std::string& name) {
-    std::optional<pid_t> pid;
-    session.waitFor(
-        [&] {
-            const std::string text = readFileBytes(session.workPath(name)).value_or("");
-            if (!text.ends_with('\n')) return false;
-            pid = static_cast<pid_t>(std::stol(text));
-            return true;
-        },
-        "the printer command's process number");
-    return pid;
-}
-
 // Whether `done` holds within a few seconds, the program ended or not.
 template <typename Condition>
 bool eventually(Condition done) {

@@ -72,20 +72,6 @@ bool groupRuns(pid_t group) {
     return false;
 }
 
-// The process number a printer command wrote to a file in the work directory.
-std::optional<pid_t> commandPid(TerminalSession& session, const std::string& name) {
-    std::optional<pid_t> pid;
-    session.waitFor(
-        [&] {
-            const std::string text = readFileBytes(session.workPath(name)).value_or("");
-            if (!text.ends_with('\n')) return false;
-            pid = static_cast<pid_t>(std::stol(text));
-            return true;
-        },
-        "the printer command's process number");
-    return pid;
-}
-
 // The program waits for the printer once the screen shows the line end after
 // the answer S (the table scrolled, the question and its answer kept) with
 // the cursor hidden, the program still running.

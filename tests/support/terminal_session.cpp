@@ -161,6 +161,19 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::optional<pid_t> commandPid(TerminalSession& session, const std::string& name) {
+    std::optional<pid_t> pid;
+    session.waitFor(
+        [&] {
+            const std::string text = readFileBytes(session.workPath(name)).value_or("");
+            if (!text.ends_with('\n')) return false;
+            pid = static_cast<pid_t>(std::stol(text));
+            return true;
+        },
+        "the printer command's process number");
+    return pid;
+}
+
 TerminalSession::TerminalSession() : workDir_(makeWorkDir()), errorPath_(workDir_.string() + ".stderr") {}
 
 std::string TerminalSession::errorOutput() const { return readFileBytes(errorPath_).value_or(""); }

@@ -213,4 +213,8 @@ void appendUtf8(std::string& out, char32_t c);
 // The whole content of a file; empty optional when it does not exist.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
+// The process number a printer command wrote, ended by a newline, to the
+// file `name` of the session's work directory, once it is there.
+std::optional<pid_t> commandPid(TerminalSession& session, const std::string& name);
+
 }  // namespace e2e

@@ -3,6 +3,7 @@
 
 #include "chart/axis_scale.h"
 #include "chart/chart_layout.h"
+#include "worked_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -83,22 +84,6 @@ TEST(TickText, ReadsAsSpanishNumbers) {
     }
 }
 
-chart::Schedule workedExample() {
-    return {{{0, 10000, 1500},
-             {1, 10800, 3075},
-             {2, 11664, 4729},
-             {3, 12597, 6465},
-             {4, 13605, 8288},
-             {5, 14693, 10203},
-             {6, 15869, 12213},
-             {7, 17138, 14324},
-             {8, 18509, 16540},
-             {9, 19990, 18867},
-             {10, 21589, 21310},
-             {11, 23316, 23876}},
-            11};
-}
-
 // 1000 at 5 %, fuel 300 without and 400 with the measures: the saving falls
 // while the cost grows, years 0 to 100.
 chart::Schedule neverPaidBack() {
@@ -119,7 +104,7 @@ TEST(PaybackSentence, SaysWhenIfEver) {
         chart::Schedule schedule;
         std::string sentence;
     };
-    for (const Case& c : {Case{"WorkedExample", workedExample(), "Se amortiza en el año 11"},
+    for (const Case& c : {Case{"WorkedExample", workedExampleSchedule(), "Se amortiza en el año 11"},
                           Case{"InYearZero", {{{0, 0, 200}}, 0}, "Se amortiza en el año 0"},
                           Case{"InYearAHundred", {{{100, 5, 5}}, 100}, "Se amortiza en el año 100"},
                           Case{"Never", neverPaidBack(), "No se amortiza en 100 años"},
@@ -161,7 +146,7 @@ const chart::Polyline* series(const Drawn& drawn, chart::Colour colour, std::siz
 }
 
 TEST(ChartLayout, TheWorkedExampleIsMarkedAtItsPaybackYear) {
-    const chart::Schedule schedule = workedExample();
+    const chart::Schedule schedule = workedExampleSchedule();
     const chart::ChartPicture picture = chart::layOutChart(schedule, "Título", 523, 418);
     const Drawn drawn = sorted(picture);
     for (const char* text : {"Título", "Se amortiza en el año 11", "Año", "U$S", "Costo de la instalación",
@@ -225,7 +210,7 @@ TEST(ChartLayout, NeverPaidBackHasNoMark) {
 // is drawn across the plot when amounts go below it.
 TEST(ChartLayout, StaysInsideItsBox) {
     const std::vector<chart::Schedule> schedules = {
-        workedExample(), neverPaidBack(), {{{0, 0, 0.4}}, 0}, {{{0, 3.4e38, 1e37}, {1, 3.4e38, 2e37}}, {}}, {}};
+        workedExampleSchedule(), neverPaidBack(), {{{0, 0, 0.4}}, 0}, {{{0, 3.4e38, 1e37}, {1, 3.4e38, 2e37}}, {}}, {}};
     for (const chart::Schedule& schedule : schedules) {
         const chart::ChartPicture picture = chart::layOutChart(schedule, "Título", 523, 418);
         SCOPED_TRACE(chart::paybackSentence(schedule));
