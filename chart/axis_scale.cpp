@@ -116,10 +116,16 @@ std::string tickText(double value, double step) {
     std::string digits(text);
     std::string fraction;
     if (const std::size_t point = digits.find('.'); point != std::string::npos) {
-        fraction = "," + digits.substr(point + 1);
+        fraction = digits.substr(point);
+        fraction[0] = ',';
         digits.erase(point);
     }
-    return (value < 0 ? "-" : "") + grouped(digits) + fraction;
+    // Appended in order: a text put in front of a temporary string makes
+    // GCC 12's optimiser warn of an overlap that cannot happen.
+    std::string shown = value < 0 ? "-" : "";
+    shown += grouped(digits);
+    shown += fraction;
+    return shown;
 }
 
 }  // namespace chart

@@ -65,13 +65,17 @@ void write(std::string& svg, const Polyline& line) {
     if (!line.dashes.empty()) {
         svg += " stroke-dasharray=\"";
         for (std::size_t i = 0; i < line.dashes.size(); ++i) {
-            svg += (i > 0 ? " " : "") + number(line.dashes[i]);
+            if (i > 0) svg += ' ';
+            svg += number(line.dashes[i]);
         }
         svg += "\"";
     }
     svg += " points=\"";
     for (std::size_t i = 0; i < line.points.size(); ++i) {
-        svg += (i > 0 ? " " : "") + number(line.points[i].x) + "," + number(line.points[i].y);
+        if (i > 0) svg += ' ';
+        svg += number(line.points[i].x);
+        svg += ',';
+        svg += number(line.points[i].y);
     }
     svg += "\"/>\n";
 }
@@ -105,7 +109,9 @@ void write(std::string& svg, const Label& label) {
     if (!(label.colour == inkColour)) {
         svg += " fill=\"" + colour(label.colour) + "\"";
     }
-    svg += ">" + escaped(label.text) + "</text>\n";
+    svg += '>';
+    svg += escaped(label.text);
+    svg += "</text>\n";
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ std::size_t count(const std::vector<std::string>& lines, const std::string& line
 }
 
 TEST(SvgWriter, TheWorkedExampleParsesWithItsTextsAndPoints) {
-    const chart::ChartPicture picture = chart::layOutChart(workedExampleSchedule(), "Costo & ahorro <U$S>", 640, 480);
+    const chart::ChartPicture picture =
+        chart::layOutChart(workedExampleSchedule(), "Costo & ahorro <U$S>", 640, 480);
     const Parsed svg = parsed(chart::svgText(picture, "Se amortiza en el año 11"));
     ASSERT_EQ(svg.status, 0) << (svg.lines.empty() ? "" : svg.lines.back());
     ASSERT_FALSE(svg.lines.empty());
