@@ -3,6 +3,7 @@
 // with an output that takes nothing, or short of memory while it runs.
 
 #include "dialogue_pictures.h"
+#include "temporary_directory.h"
 #include "terminal_session.h"
 
 #include <fcntl.h>
@@ -39,21 +40,6 @@ const std::string overflowingRoad = "3E38\r50\r300\r100\r0\r\r";
 
 // The printed report's header box begins with its top left corner.
 const std::string reportStart = std::string(10, ' ') + "\xC9\xCD\xCD";
-
-struct TemporaryDirectory {
-    std::filesystem::path path;
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "payback-process-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-};
 
 // Where the program's standard output goes in a run without a terminal.
 enum class Output {
@@ -223,7 +209,7 @@ ProcessResult runProcess(const std::filesystem::path& directory, const ProcessOp
 // --- Descriptors 0, 1 and 2 closed at start -------------------------------
 
 TEST(ClosedDescriptors, ClosedInputIsAnEndedInput) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-process"};
     const ProcessResult closed = runProcess(dir.path, {.input = std::nullopt});
     EXPECT_EQ(closed.status, 0);
     // The title screen and the first prompt, then the end as by the break.
@@ -234,7 +220,7 @@ TEST(ClosedDescriptors, ClosedInputIsAnEndedInput) {
 }
 
 TEST(ClosedDescriptors, ClosedOutputOrErrorStillRunsAndPrints) {
-    TemporaryDirectory reference;
+    TemporaryDirectory reference{"payback-process"};
     ASSERT_EQ(runProcess(reference.path, {.input = printedRoad}).status, 0);
     const std::optional<std::string> report = readFileBytes(reference.path / "payback.prn");
     ASSERT_TRUE(report && report->starts_with(reportStart));
@@ -249,7 +235,7 @@ TEST(ClosedDescriptors, ClosedOutputOrErrorStillRunsAndPrints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryDirectory dir;
+        TemporaryDirectory dir{"payback-process"};
         const ProcessResult result = runProcess(dir.path, c.options);
         EXPECT_EQ(result.status, 0) << result.error;
         EXPECT_EQ(readFileBytes(dir.path / "payback.prn"), report);
@@ -284,7 +270,7 @@ TEST(FailedWrite, OfTheLastScreenIsSaidWithStatusOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TemporaryDirectory dir;
+        TemporaryDirectory dir{"payback-process"};
         const ProcessResult result = runProcess(dir.path, {.input = unprintedRoad, .output = c.output});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.error, std::string("payback: no se pudo escribir la última pantalla: ") + c.reason + "\n");
@@ -292,7 +278,7 @@ TEST(FailedWrite, OfTheLastScreenIsSaidWithStatusOne) {
 }
 
 TEST(FailedWrite, AfterARunTimeErrorKeepsTheErrorsStatus) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-process"};
     const ProcessResult result = runProcess(dir.path, {.input = overflowingRoad, .output = Output::full});
     EXPECT_EQ(result.status, 6);
     EXPECT_EQ(result.error, "payback: no se pudo escribir la última pantalla: No space left on device\n");
@@ -306,7 +292,7 @@ TEST(FailedWrite, AfterARunTimeErrorKeepsTheErrorsStatus) {
 TEST(FailedWrite, OfHelpOrVersionIsSaidWithStatusOne) {
     for (const char* argument : {"--help", "--version"}) {
         SCOPED_TRACE(argument);
-        TemporaryDirectory dir;
+        TemporaryDirectory dir{"payback-process"};
         for (Output output : {Output::full, Output::brokenPipe}) {
             const ProcessResult result = runProcess(dir.path, {.arguments = {argument}, .output = output});
             EXPECT_EQ(result.status, 1);
@@ -377,7 +363,7 @@ TEST(IgnoredChildSignal, FailingPrinterCommandIsStillError57) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        TemporaryDirectory dir;
+        TemporaryDirectory dir{"payback-process"};
         const ProcessResult result = runProcess(dir.path, {.input = printedRoad,
                                                            .ignoredSignals = {SIGCHLD},
                                                            .environment = {{"PAYBACK_PRINTER", c.command}}});

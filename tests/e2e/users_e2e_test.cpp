@@ -3,6 +3,7 @@
 
 #include "road_texts.h"
 #include "shell_command.h"
+#include "temporary_directory.h"
 #include "terminal_session.h"
 
 
@@ -19,22 +20,10 @@ CommandResult runShell(const std::filesystem::path& directory, const std::string
     return ::runShell("cd '" + directory.string() + "' && " + commandLine);
 }
 
-struct TemporaryDirectory {
-    std::filesystem::path path;
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "payback-users-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 const std::string binary = PAYBACK_BINARY;
 
 TEST(Usage, HelpNamesTheKeysThePrinterSettingsAndTheExitStatuses) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-users"};
     const CommandResult help = runShell(dir.path, "LANG=C.UTF-8 '" + binary + "' --help");
     EXPECT_EQ(help.status, 0);
     for (const char* expected :
@@ -53,7 +42,7 @@ TEST(Usage, HelpNamesTheKeysThePrinterSettingsAndTheExitStatuses) {
 }
 
 TEST(Usage, VersionNamesTheProgramAndOtherArgumentsAreRefused) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-users"};
     const CommandResult version = runShell(dir.path, "'" + binary + "' --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("payback ", 0), 0U) << version.output;
@@ -65,7 +54,7 @@ TEST(Usage, VersionNamesTheProgramAndOtherArgumentsAreRefused) {
 }
 
 TEST(Batch, ComputesAndPrintsWithNoTerminalAtAll) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-users"};
     const CommandResult run = runShell(
         dir.path, "printf '1000\\r0\\r300\\r100\\r0\\r\\rS\\rN\\r' | PAYBACK_PRINTER=report.prn '" + binary +
                       "' > screen.txt 2> errors.txt");
@@ -88,7 +77,7 @@ TEST(Batch, ComputesAndPrintsWithNoTerminalAtAll) {
 }
 
 TEST(Batch, RunTimeErrorReportEndsUpInTheScreenTextWithItsStatus) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-users"};
     const CommandResult run =
         runShell(dir.path, "printf '1E39\\r' | '" + binary + "' > screen.txt");
     EXPECT_EQ(run.status, 6);
@@ -99,7 +88,7 @@ TEST(Batch, RunTimeErrorReportEndsUpInTheScreenTextWithItsStatus) {
 }
 
 TEST(Batch, EscapeFollowedByACharacterIsEscThenThatCharacter) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir{"payback-users"};
     // abc, Esc, 5: the line is 5. An ESC [ D sequence is the Left arrow.
     const CommandResult run = runShell(
         dir.path, "printf 'abc\\0335\\r12\\033[D3\\r300\\r100\\r0\\r\\rS\\r' | PAYBACK_PRINTER=report.prn '" +

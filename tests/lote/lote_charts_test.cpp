@@ -4,6 +4,7 @@
 // the reports' charts through payback-pdf --grafico.
 
 #include "shell_command.h"
+#include "temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,8 @@ double numberIn(std::string field) {
 class LoteCharts : public testing::Test {
 protected:
     void SetUp() override {
-        work_ = fs::temp_directory_path() /
-                ("payback-lote-charts-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(work_);
         std::ofstream(work_ / "read.py") << reader;
     }
-    void TearDown() override { fs::remove_all(work_); }
 
     ReadChart read(const fs::path& svg) const {
         const CommandResult run =
@@ -125,7 +121,8 @@ protected:
         return rows;
     }
 
-    fs::path work_;
+    TemporaryDirectory scratch_{"payback-lote-charts"};
+    const fs::path work_ = scratch_.path;
 };
 
 // The points drawn are where one straight scale per axis puts the table's

@@ -13,6 +13,7 @@
 #include "dialogue/table_texts.h"
 #include "lote/csv_records.h"
 #include "shell_command.h"
+#include "temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -267,16 +268,8 @@ std::vector<std::string> splitReports(const std::string& bytes) {
 
 class LoteAgainstTheDialogue : public testing::Test {
 protected:
-    void SetUp() override {
-        work_ =
-            fs::temp_directory_path() / ("payback-lote-differential-" +
-                                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(work_);
-    }
-    void TearDown() override { fs::remove_all(work_); }
-
-    fs::path work_;
+    TemporaryDirectory scratch_{"payback-lote-differential"};
+    const fs::path work_ = scratch_.path;
 };
 
 TEST_F(LoteAgainstTheDialogue, RandomValueSetsGiveTheDialoguesRowsReportsAndErrors) {
