@@ -16,4 +16,4 @@ targets+=(payback-lote)
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
 # So that PAYBACK_PRINTER='|payback-pdf' finds the one built here.
 export PATH="$build/report_pdf:$PATH"
-exec "$build/platform/payback" "$@"
+exec "$build/platform/unix/payback" "$@"

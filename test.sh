@@ -33,7 +33,7 @@ run_suite sanitize
 run_suite mpfr
 run_suite mpfr-sanitize
 echo "== x87 and MPFR paths on the same sessions" >&2
-"$here/scripts/compare-paths.sh" "$here/build/check/platform/payback" "$here/build/mpfr/platform/payback"
+"$here/scripts/compare-paths.sh" "$here/build/check/platform/unix/payback" "$here/build/mpfr/platform/unix/payback"
 "$here/scripts/compare-lote.sh" "$here/build/check/lote/payback-lote" "$here/build/mpfr/lote/payback-lote"
 
 echo "== fuzz (about 20 seconds each)" >&2

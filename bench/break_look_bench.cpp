@@ -9,7 +9,7 @@
 #include "console/program_end.h"
 #include "console/statement_faults.h"
 #include "dialogue/results_table.h"
-#include "platform/tty_keyboard.h"
+#include "platform/unix/tty_keyboard.h"
 
 #include <benchmark/benchmark.h>
 #include <poll.h>

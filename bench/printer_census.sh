@@ -8,7 +8,7 @@
 #   bench/printer_census.sh [PATH_TO_PAYBACK]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-payback="$(realpath "${1:-$here/build/bench/platform/payback}")"
+payback="$(realpath "${1:-$here/build/bench/platform/unix/payback}")"
 if ! command -v strace >/dev/null; then
   echo "== printer writes: skipped, strace is not installed"
   exit 0

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 # 1000 at 0 %, fuel 300 and 100, no growth: paid back in year 4.
 printf '1000\r0\r300\r100\r0\r\rS\rN\r' |
-  (cd "$work" && PAYBACK_PRINTER=one.prn "$build/platform/payback" >/dev/null 2>&1)
+  (cd "$work" && PAYBACK_PRINTER=one.prn "$build/platform/unix/payback" >/dev/null 2>&1)
 size="$(wc -c < "$work/one.prn")"
 
 for count in 1 1000 20000; do

@@ -12,7 +12,7 @@ runs=21
 
 # 1000 at 0 %, fuel 300 with and without the measures: years 0 to 100.
 printf '1000\r0\r300\r300\r0\r\rS\rN\r' |
-  (cd "$work" && PAYBACK_PRINTER=report.prn "$build/platform/payback" >/dev/null)
+  (cd "$work" && PAYBACK_PRINTER=report.prn "$build/platform/unix/payback" >/dev/null)
 
 # The median wall-clock time of a command line, run in the work folder.
 median_ms() {

@@ -126,7 +126,7 @@ run_google_benchmark() {
   "$build/bench/terminal_figures"
   echo
 
-  "$here/bench/printer_census.sh" "$build/platform/payback"
+  "$here/bench/printer_census.sh" "$build/platform/unix/payback"
   echo
 
   echo "== payback-pdf"

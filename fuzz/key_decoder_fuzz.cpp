@@ -2,7 +2,7 @@
 // chosen places, and checks what the line editor relies on: a byte never
 // gives more than two keys, every key is one the editor knows or an ignored
 // one, and an expired timer leaves nothing pending.
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 #include "fuzz/fuzz_support.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "report_pdf/page_layout.h"
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 #include <stdexcept>
 #include <utility>

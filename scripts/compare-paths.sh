@@ -4,7 +4,7 @@
 # report byte for byte and the same exit status. Made to show that the x87
 # path, the MPFR path and a build for another processor agree.
 #   scripts/compare-paths.sh [--sessions N] PROGRAM_A PROGRAM_B
-# A program may be a command with words, e.g. "qemu-aarch64-static build/cross-aarch64/platform/payback".
+# A program may be a command with words, e.g. "qemu-aarch64-static build/cross-aarch64/platform/unix/payback".
 set -euo pipefail
 
 sessions=300

@@ -36,12 +36,12 @@ echo "== cross $1 build" >&2
 cmake --preset "cross-$1" >/dev/null
 cmake --build --preset "cross-$1" -j"$jobs"
 # The ELF header's machine field: 183 is AArch64.
-[ "$(od -An -tu2 -j18 -N2 "$build/platform/payback" | tr -d ' ')" = 183 ] ||
+[ "$(od -An -tu2 -j18 -N2 "$build/platform/unix/payback" | tr -d ' ')" = 183 ] ||
   { echo "the program was not built for $1" >&2; exit 1; }
 echo "== cross $1 tests (under $emulator)" >&2
 ctest --preset "cross-$1" -j"$jobs"
 
 # The same typed sessions on this machine's own build and under the emulator.
-host_build "$build-host" platform/payback
+host_build "$build-host" platform/unix/payback
 echo "== this machine and $1 on the same sessions" >&2
-"$here/scripts/compare-paths.sh" "$host_tree/platform/payback" "$(command -v "$emulator") $build/platform/payback"
+"$here/scripts/compare-paths.sh" "$host_tree/platform/unix/payback" "$(command -v "$emulator") $build/platform/unix/payback"

@@ -107,14 +107,14 @@ SOURCES
 }
 
 # This machine's own build of the programs named (as paths in a build
-# folder, e.g. platform/payback), for comparing another system's with: the
+# folder, e.g. platform/unix/payback), for comparing another system's with: the
 # check build when it has payback (what it lacks is built there), otherwise
 # the host preset in the FOLDER given. Sets host_tree.
 host_build() {
   local folder="$1"; shift
   local programs=() program
   host_tree="$here/build/check"
-  if [ -x "$host_tree/platform/payback" ]; then
+  if [ -x "$host_tree/platform/unix/payback" ]; then
     for program; do [ -x "$host_tree/$program" ] || programs+=("${program##*/}"); done
   else
     echo "== host build for the comparison" >&2

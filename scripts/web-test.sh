@@ -55,7 +55,7 @@ ctest --preset web -j"$jobs"
 
 # The same typed sessions on this machine's own build and on the WebAssembly
 # under node: the same last screens, printed reports, notes and statuses.
-host_build "$build/host" platform/payback
+host_build "$build/host" platform/unix/payback
 echo "== this machine and the web build on the same sessions" >&2
-"$here/scripts/compare-paths.sh" "$host_tree/platform/payback" "$node --no-experimental-fetch $here/tests/web/node_host.js $program"
+"$here/scripts/compare-paths.sh" "$host_tree/platform/unix/payback" "$node --no-experimental-fetch $here/tests/web/node_host.js $program"
 echo "== web: $(wc -c <"$page") bytes, $(gzip -9c "$page" | wc -c) gzipped; done in $((SECONDS - started)) s" >&2

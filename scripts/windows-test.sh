@@ -68,9 +68,9 @@ fi
 
 # The same typed sessions on this machine's own build and on payback.exe:
 # the same last screens, printed reports, notes and statuses, byte for byte.
-host_build "$build/host" platform/payback lote/payback-lote
+host_build "$build/host" platform/unix/payback lote/payback-lote
 echo "== this machine and Windows on the same sessions" >&2
-"$here/scripts/compare-paths.sh" "$host_tree/platform/payback" "$runner $exe"
+"$here/scripts/compare-paths.sh" "$host_tree/platform/unix/payback" "$runner $exe"
 lote_exe="$build/tree/lote/payback-lote.exe"
 [ -f "$lote_exe" ] || { echo "payback-lote.exe was not built" >&2; exit 1; }
 echo "== payback-lote on this machine and on Windows on the same sheets" >&2

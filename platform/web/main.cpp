@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "console/statement_faults.h"
-#include "platform/batch_display.h"
+#include "platform/screen_text.h"
 #include "platform/exit_status.h"
 #include "platform/printer_notes.h"
 #include "platform/program_run.h"

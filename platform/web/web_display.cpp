@@ -1,6 +1,6 @@
 #include "platform/web/web_display.h"
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "platform/web/web_host.h"
 
 void WebDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {

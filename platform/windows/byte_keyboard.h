@@ -2,7 +2,7 @@
 
 #include "console/break_flag.h"
 #include "console/keyboard.h"
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <chrono>
 #include <deque>

@@ -2,7 +2,7 @@
 
 #include "platform/size_notice.h"
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "platform/windows/console_attribute.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ std::wstring sizeNotice(WindowSize size) {
 
 ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
     if (!GetConsoleScreenBufferInfo(output_, &found_)) {
-        throw ConsoleUnavailable("la consola no deja leer su pantalla");
+        throw DisplayUnavailable("la consola no deja leer su pantalla");
     }
     if (!GetConsoleCursorInfo(output_, &foundCursor_)) {
         foundCursor_ = CONSOLE_CURSOR_INFO{25, TRUE};
@@ -66,7 +66,7 @@ ConsoleDisplay::~ConsoleDisplay() {
         return;
     }
     if (pictureDrawn_) {
-        giveBackConsole();
+        giveBack();
         return;
     }
     // Ended before the first picture (a user who gave up on a small window):
@@ -217,10 +217,10 @@ void ConsoleDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
     // Even in a window too small for it, what fits of the last picture says
     // more than the notice.
     paint();
-    giveBackConsole();
+    giveBack();
 }
 
-void ConsoleDisplay::giveBackConsole() {
+void ConsoleDisplay::giveBack() {
     SetConsoleTextAttribute(output_, found_.wAttributes);
     if (haveFoundMode_) {
         SetConsoleMode(output_, foundMode_);

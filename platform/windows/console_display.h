@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display_unavailable.h"
 #include "console/display.h"
 #include "console/screen_buffer.h"
 
@@ -21,12 +22,6 @@ struct WindowSize {
 bool fitsPicture(WindowSize size);
 // The one line that stands in for the picture while the window is too small.
 std::wstring sizeNotice(WindowSize size);
-
-// The console cannot be drawn on: it tells nothing of its screen buffer.
-class ConsoleUnavailable : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The console's cells in a Windows console, at the top-left corner of its
 // visible window, drawn whole at every picture. Everything the program changes
@@ -67,7 +62,7 @@ private:
     void paintNotice();
     void blankWindow();
     void setCursorVisible(bool visible);
-    void giveBackConsole();
+    void giveBack();
     void putBackFoundWindow();
 
     HANDLE output_;

@@ -1,6 +1,6 @@
 #include "platform/windows/console_key.h"
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <cstdint>
 #include <optional>

@@ -70,8 +70,8 @@ void ConsoleKeyboard::awaitInput() {
     if (woken == WAIT_OBJECT_0) {
         readAvailable();
     }
-    if (roundHandler_) {
-        roundHandler_();
+    if (wakeHandler_) {
+        wakeHandler_();
     }
 }
 
@@ -129,8 +129,8 @@ void ConsoleKeyboard::readAvailable() {
 void ConsoleKeyboard::take(std::span<const INPUT_RECORD> records) {
     for (const INPUT_RECORD& record : records) {
         if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-            if (roundHandler_) {
-                roundHandler_();
+            if (wakeHandler_) {
+                wakeHandler_();
             }
             continue;
         }

@@ -2,7 +2,7 @@
 
 #include "console/break_flag.h"
 #include "console/keyboard.h"
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <chrono>
 #include <deque>
@@ -42,7 +42,7 @@ public:
 
     // Called after every round of a wait and when the console says its
     // buffer changed size.
-    void setRoundHandler(std::function<void()> handler) { roundHandler_ = std::move(handler); }
+    void setWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
     // Waits one round for something to happen: keys (taken into the queue,
     // the break key raising the break), the break, or the end of the round.
     void awaitInput();
@@ -64,7 +64,7 @@ private:
     bool modeChanged_ = false;
     bool inputGone_ = false;
     std::deque<Key> queue_;
-    std::function<void()> roundHandler_;
+    std::function<void()> wakeHandler_;
     std::chrono::steady_clock::time_point nextLook_{};
     int asksSinceClock_ = asksPerClockRead - 1;  // the first ask reads the clock
 };

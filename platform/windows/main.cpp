@@ -14,14 +14,14 @@
 #include "platform/program_run.h"
 #include "platform/start_memory.h"
 #include "platform/usage_text.h"
-#include "platform/windows/batch_text_display.h"
+#include "platform/windows/batch_display.h"
 #include "platform/windows/byte_keyboard.h"
 #include "platform/windows/console_break.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
-#include "platform/windows/help_text.h"
+#include "platform/windows/usage_text.h"
 #include "platform/windows/printer_target.h"
-#include "platform/windows/printer_words.h"
+#include "platform/windows/wide_text.h"
 #include "platform/windows/standard_streams.h"
 #include "platform/windows/start_up_wait.h"
 
@@ -142,7 +142,7 @@ struct Devices {
         consoleKeyboard = dynamic_cast<ConsoleKeyboard*>(keyboard.get());
         consoleDisplay = dynamic_cast<ConsoleDisplay*>(display.get());
         if (consoleKeyboard != nullptr && consoleDisplay != nullptr) {
-            consoleKeyboard->setRoundHandler([shown = consoleDisplay] { shown->followResize(); });
+            consoleKeyboard->setWakeHandler([shown = consoleDisplay] { shown->followResize(); });
         }
     }
 
@@ -172,7 +172,7 @@ struct Devices {
         if (onConsole) {
             return std::make_unique<ConsoleDisplay>(standardOutput());
         }
-        return std::make_unique<BatchTextDisplay>(standardOutput());
+        return std::make_unique<BatchDisplay>(standardOutput());
     }
 
     ReportReserve reserve;
@@ -190,7 +190,7 @@ struct Devices {
 // settings, the window, the console's events and the devices. Gives the exit
 // status when the program ends before it runs.
 std::optional<int> start(int argc, wchar_t** argv, std::optional<Devices>& devices) {
-    if (!openMissingStandardHandles()) {
+    if (!openMissingStandardStreams()) {
         return startOrEndFailureStatus;
     }
     const bool outputIsConsole = isConsole(standardOutput());
@@ -222,7 +222,7 @@ std::optional<int> start(int argc, wchar_t** argv, std::optional<Devices>& devic
         devices.reset();
         reportTooBig(outputIsConsole);
         return outOfMemoryStatus;
-    } catch (const ConsoleUnavailable& failure) {
+    } catch (const DisplayUnavailable& failure) {
         devices.reset();
         note(std::string("payback: ") + failure.what());
         return startOrEndFailureStatus;
@@ -247,7 +247,7 @@ int end(Devices& devices, const RunOutcome& outcome) {
     } catch (const std::bad_alloc&) {
         // The devices give the console back as they go.
     }
-    if (const auto* batch = dynamic_cast<const BatchTextDisplay*>(devices.display.get());
+    if (const auto* batch = dynamic_cast<const BatchDisplay*>(devices.display.get());
         batch != nullptr && batch->writeError() != 0) {
         note("payback: no se pudo escribir la última pantalla: " + windowsErrorText(batch->writeError()));
         // A run-time error already ended the run with its own status.

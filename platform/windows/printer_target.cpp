@@ -1,9 +1,10 @@
 #include "platform/windows/printer_target.h"
 
-#include "platform/windows/printer_command_port.h"
-#include "platform/windows/printer_file_port.h"
+#include "platform/windows/command_printer_port.h"
+#include "platform/windows/file_printer_port.h"
 #include "platform/windows/printer_wait.h"
-#include "platform/windows/printer_words.h"
+#include "platform/windows/printer_notes.h"
+#include "platform/windows/wide_text.h"
 
 std::unique_ptr<PrinterPort> makePrinterPort(const wchar_t* setting, std::chrono::milliseconds timeout,
                                              const PrinterWaitHooks& hooks, PrinterNotes& notes)

@@ -1,6 +1,6 @@
 #include "platform/windows/standard_streams.h"
 
-#include "platform/windows/printer_words.h"
+#include "platform/windows/wide_text.h"
 
 #include <algorithm>
 #include <new>
@@ -49,7 +49,7 @@ void note(const std::string& line) noexcept {
     }
 }
 
-bool openMissingStandardHandles() {
+bool openMissingStandardStreams() {
     constexpr DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (int index = 0; index < 3; ++index) {
         const HANDLE found = GetStdHandle(handles[index]);

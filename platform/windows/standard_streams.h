@@ -21,4 +21,4 @@ void note(const std::string& line) noexcept;
 // Standard handles that are missing (a program started without them) are
 // opened on NUL, so that no later write lands on a handle the program opens
 // for something else. False when that cannot be done.
-bool openMissingStandardHandles();
+bool openMissingStandardStreams();

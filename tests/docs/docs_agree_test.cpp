@@ -7,7 +7,7 @@
 
 #include "documents.h"
 #include "platform/usage_text.h"
-#include "platform/windows/help_text.h"
+#include "platform/windows/usage_text.h"
 #include "printing_recipes.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "dialogue/program.h"
 #include "dialogue_pictures.h"
 #include "fakes.h"
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "platform/size_notice.h"
-#include "platform/terminal_display.h"
+#include "platform/unix/terminal_display.h"
 #include "terminal_session.h"
 #include "worked_example.h"
 

@@ -1,4 +1,4 @@
-#include "platform/batch_display.h"
+#include "platform/unix/batch_display.h"
 
 #include <gtest/gtest.h>
 
@@ -7,33 +7,11 @@
 
 namespace {
 
-void put(ScreenBuffer& cells, int line, int column, const std::string& bytes) {
-    for (char byte : bytes) {
-        cells.at(line, column++) = Cell{static_cast<std::uint8_t>(byte), 0x1F};
-    }
-}
-
-TEST(BatchDisplay, BlankScreenIsNoText) { EXPECT_EQ(screenText(ScreenBuffer{}), ""); }
-
-TEST(BatchDisplay, LinesWithoutTrailingBlanksOrTrailingEmptyLines) {
-    ScreenBuffer cells;
-    put(cells, 1, 1, "\xC9\xCD\xBB");
-    put(cells, 3, 5, "Inversi\xA2n  ");
-    EXPECT_EQ(screenText(cells), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n\n    Inversi\xC3\xB3n\n");
-}
-
-TEST(BatchDisplay, BottomLineAndLastColumnAreKept) {
-    ScreenBuffer cells;
-    put(cells, 25, 80, "x");
-    const std::string text = screenText(cells);
-    EXPECT_EQ(text, std::string(24, '\n') + std::string(79, ' ') + "x\n");
-}
-
 // A last screen that cannot be written is told with the system's reason;
 // one that can leaves no error.
 TEST(BatchDisplay, WriteFailureIsKeptWithItsReason) {
     ScreenBuffer cells;
-    put(cells, 1, 1, "Fin");
+    cells.at(1, 1) = Cell{static_cast<std::uint8_t>('F'), 0x1F};
     const struct {
         const char* path;
         int error;

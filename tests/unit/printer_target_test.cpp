@@ -1,4 +1,4 @@
-#include "platform/printer_target.h"
+#include "platform/unix/printer_target.h"
 
 #include "port_sending.h"
 

@@ -10,7 +10,7 @@
 #include "console/statement_faults.h"
 #include "dialogue_pictures.h"
 #include "fakes.h"
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "road_texts.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/tty_keyboard.h"
+#include "platform/unix/tty_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "dialogue_colours.h"
 #include "dialogue_pictures.h"
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "results_tables.h"
 #include "store_faults.h"
 #include "worked_example.h"

@@ -1,7 +1,7 @@
 #include "platform/windows/console_display.h"
 
 #include "own_console.h"
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "platform/windows/console_attribute.h"
 
 #include <gtest/gtest.h>

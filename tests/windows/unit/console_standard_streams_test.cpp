@@ -1,6 +1,6 @@
 #include "platform/windows/standard_streams.h"
 
-#include "platform/windows/printer_words.h"
+#include "platform/windows/wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ TEST(StandardStreams, MissingHandlesAreOpenedOnNul) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, nullptr));
     ASSERT_TRUE(SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE));
-    const bool opened = openMissingStandardHandles();
+    const bool opened = openMissingStandardStreams();
     const HANDLE newInput = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE newOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     SetStdHandle(STD_INPUT_HANDLE, input);

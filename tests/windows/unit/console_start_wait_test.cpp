@@ -45,7 +45,7 @@ struct SmallConsole {
 };
 
 void wire(ConsoleKeyboard& keyboard, ConsoleDisplay& display) {
-    keyboard.setRoundHandler([&display] { display.followResize(); });
+    keyboard.setWakeHandler([&display] { display.followResize(); });
 }
 
 TEST(StartUpWaitInConsole, EndsOnceTheWindowIsLargeEnough) {

@@ -133,7 +133,7 @@ TEST(ConsoleKeyboardInConsole, EveryRoundOfAWaitLetsTheWindowBeLookedAt) {
     BreakFlag flag;
     ConsoleKeyboard keyboard(input.handle(), nullptr, flag);
     int rounds = 0;
-    keyboard.setRoundHandler([&] { ++rounds; });
+    keyboard.setWakeHandler([&] { ++rounds; });
     keyboard.awaitInput();
     EXPECT_EQ(rounds, 1);
     EXPECT_FALSE(flag.requested());
@@ -143,7 +143,7 @@ TEST(ConsoleKeyboard, ABufferSizeEventIsFollowedAndIsNoKey) {
     BreakFlag flag;
     ConsoleKeyboard keyboard(INVALID_HANDLE_VALUE, nullptr, flag);
     int followed = 0;
-    keyboard.setRoundHandler([&] { ++followed; });
+    keyboard.setWakeHandler([&] { ++followed; });
     INPUT_RECORD resized{};
     resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
     resized.Event.WindowBufferSizeEvent.dwSize = COORD{80, 24};

@@ -2,7 +2,7 @@
 // another, printing to each kind of target: the printed bytes are those of
 // the Unix program, and a fault ends it with its error's status.
 
-#include "platform/windows/printer_words.h"
+#include "platform/windows/wide_text.h"
 
 #include "road_texts.h"
 

@@ -1,7 +1,8 @@
 #include "platform/windows/printer_target.h"
 
 #include "platform/windows/printer_byte_send.h"
-#include "platform/windows/printer_words.h"
+#include "platform/windows/printer_notes.h"
+#include "platform/windows/wide_text.h"
 
 #include "port_sending.h"
 

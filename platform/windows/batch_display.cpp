@@ -1,0 +1,10 @@
+#include "platform/windows/batch_display.h"
+
+#include "platform/screen_text.h"
+#include "platform/windows/standard_streams.h"
+
+void BatchDisplay::finish(const ScreenBuffer& cells, ScreenPosition) {
+    if (!writeText(output_, screenText(cells))) {
+        writeError_ = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "console/display.h"
+
+#include <windows.h>
+
+// The screen when the program does not run in a console of its own: nothing
+// is drawn while it runs, and at the end the last screen is written as the
+// batch display's text: UTF-8 bytes to a file or a pipe (the same bytes as on
+// any other system), or the same characters to a console.
+class BatchDisplay final : public Display {
+public:
+    explicit BatchDisplay(HANDLE output) : output_(output) {}
+
+    void show(const ScreenBuffer&, ScreenPosition, bool) override {}
+    void finish(const ScreenBuffer& cells, ScreenPosition cursor) override;
+
+    // The system's error for a last screen that could not be written whole;
+    // 0 when it was.
+    DWORD writeError() const { return writeError_; }
+
+private:
+    HANDLE output_;
+    DWORD writeError_ = 0;
+};
