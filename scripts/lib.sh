@@ -106,6 +106,45 @@ SOURCES
   fi
 }
 
+# GMP and MPFR as static libraries under PREFIX, built from Debian's own
+# source packages for another system; nothing is done when PREFIX already
+# holds both. The caller sets `target` (what the steps are called),
+# `configure` and `make_tool` (the commands that run configure and make,
+# with any wrapper of the toolchain's), `configure_options` (for both) and
+# `gmp_options` (for GMP alone).
+build_gmp_and_mpfr() {
+  local prefix="$1"
+  if [ -f "$prefix/lib/libmpfr.a" ] && [ -f "$prefix/lib/libgmp.a" ]; then
+    return 0
+  fi
+  mkdir -p "$prefix"
+  prefix="$(cd "$prefix" && pwd)"
+  local work="$prefix/../library-sources"
+  rm -rf "$work"
+  mkdir -p "$work"
+  (
+    cd "$work"
+    unpack_gmp_and_mpfr
+    echo "== GMP for $target" >&2
+    (
+      cd gmp
+      "${configure[@]}" -q "${configure_options[@]}" "${gmp_options[@]}" --prefix="$prefix" --enable-static \
+        --disable-shared >build.log 2>&1 || { tail -20 build.log >&2; exit 1; }
+      "${make_tool[@]}" -j"$jobs" >>build.log 2>&1 && "${make_tool[@]}" install >>build.log 2>&1 ||
+        { tail -20 build.log >&2; exit 1; }
+    )
+    echo "== MPFR for $target" >&2
+    (
+      cd mpfr
+      "${configure[@]}" -q "${configure_options[@]}" --prefix="$prefix" --with-gmp="$prefix" --enable-static \
+        --disable-shared >build.log 2>&1 || { tail -20 build.log >&2; exit 1; }
+      "${make_tool[@]}" -j"$jobs" -C src >>build.log 2>&1 && "${make_tool[@]}" -C src install >>build.log 2>&1 ||
+        { tail -20 build.log >&2; exit 1; }
+    )
+  )
+  rm -rf "$work"
+}
+
 # This machine's own build of the programs named (as paths in a build
 # folder, e.g. platform/unix/payback), for comparing another system's with: the
 # check build when it has payback (what it lacks is built there), otherwise

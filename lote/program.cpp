@@ -1,9 +1,13 @@
 // payback-lote: the payback of many buildings at once, from a spreadsheet's
 // CSV. Reads the whole input, works every row out and writes the result;
-// nothing here touches a terminal.
+// nothing here touches a terminal. What differs between systems (the
+// program's entry, the streams' modes, file names) is in unix/ and windows/.
+
+#include "lote/program.h"
 
 #include "lote/command_line.h"
 #include "lote/lote_run.h"
+#include "lote/program_files.h"
 
 #include <cerrno>
 #include <clocale>
@@ -14,17 +18,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -32,40 +25,6 @@ void note(const std::string& line) {
     const std::string text = line + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
-
-// The bytes as they are: no line end is changed on the way in or out.
-void useBinaryStreams() {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-    // The messages are UTF-8; a console shows them so only when told.
-    SetConsoleOutputCP(CP_UTF8);
-#endif
-}
-
-#ifdef _WIN32
-// The command line comes in UTF-16; the program works in UTF-8, and opens
-// the file by its UTF-16 name, so that any name can be given.
-std::string utf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(bytes.size() - 1);
-    return bytes;
-}
-
-std::FILE* openFile(const std::string& name, const wchar_t* mode = L"rb") {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
-    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), size);
-    return _wfopen(wide.c_str(), mode);
-}
-#else
-std::FILE* openFile(const std::string& name, const char* mode = "rb") {
-    return std::fopen(name.c_str(), mode);
-}
-#endif
 
 std::optional<std::string> readAll(std::FILE* stream) {
     std::string bytes;
@@ -88,7 +47,7 @@ std::optional<std::string> readInput(const std::optional<std::string>& file) {
         }
         return bytes;
     }
-    std::FILE* stream = openFile(*file);
+    std::FILE* stream = openFile(*file, FileUse::reading);
     if (stream == nullptr) {
         note("payback-lote: no se pudo abrir «" + *file + "»: " + std::strerror(errno));
         return std::nullopt;
@@ -111,11 +70,6 @@ bool writeOut(const std::string& bytes) {
     return false;
 }
 
-#ifdef _WIN32
-constexpr const wchar_t* writeMode = L"wb";
-#else
-constexpr const char* writeMode = "wb";
-#endif
 
 // Each chart a file in the folder; a file of the same name from an earlier
 // run is written over. After the first file that cannot be written no
@@ -145,7 +99,7 @@ public:
         }
         const std::string path = folder_ + fileName;
         errno = 0;
-        std::FILE* file = openFile(path, writeMode);
+        std::FILE* file = openFile(path, FileUse::writing);
         bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
         if (file != nullptr && std::fclose(file) != 0) {
             written = false;
@@ -164,7 +118,9 @@ private:
     bool failed_ = false;
 };
 
-int run(const std::vector<std::string>& arguments) {
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments) {
     useBinaryStreams();
 #ifdef LC_MESSAGES
     // The system's own messages (a file that cannot be opened) in the user's language.
@@ -198,17 +154,3 @@ int run(const std::vector<std::string>& arguments) {
     }
     return written && !(charts && charts->failed()) ? result.status : usageFailureStatus;
 }
-
-}  // namespace
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(utf8(argv[i]));
-    }
-    return run(arguments);
-}
-#else
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
-#endif

@@ -1,0 +1,6 @@
+#include "lote/program.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) { return runProgram(std::vector<std::string>(argv + 1, argv + argc)); }
