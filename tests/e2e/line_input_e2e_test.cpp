@@ -162,25 +162,11 @@ TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnoredAsAWhole) {
         SCOPED_TRACE(keyCase.name);
         TerminalSession session;
         session.start(withPrinterFile(session));
-        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
+        std::vector<KeyChunk> chunks;
         for (const KeyCase::Chunk& chunk : keyCase.chunks) {
-            session.sendKeys(chunk.keys);
-            Screen shown = entryScreen({});
-            shown.back() += chunk.echo;
-            ASSERT_TRUE(waitForScreen(session, shown,
-                                      {firstPromptLine, typingColumn + static_cast<int>(chunk.echo.size()), true},
-                                      "the entry to show |" + chunk.echo + "|"));
+            chunks.push_back({[&session, &chunk] { session.sendKeys(chunk.keys); }, chunk.echo});
         }
-        session.sendKeys(keyCase.enter);
-        for (int i = 1; i < static_cast<int>(typedValues.size()); ++i) {
-            ASSERT_TRUE(typeAtPrompt(session, i, typedValues[static_cast<std::size_t>(i)]));
-        }
-        // The cost is at most the saving of year 0: one row.
-        ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-        EXPECT_TRUE(waitForScreen(session, withQuestion(withRows({tableRow("0", keyCase.cost, "200")}), printOffer),
-                                  atPrintOffer, "the table of a cost of " + keyCase.cost));
-        session.sendKeys("\x1C");
-        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+        expectKeysAtFirstPrompt(session, chunks, [&] { session.sendKeys(keyCase.enter); }, keyCase.cost);
     }
 }
 

@@ -130,6 +130,28 @@ testing::AssertionResult allCellsAfterTheEndAre(const ProgramSession& session, P
     return lineInOwnColours(session, screenLines);
 }
 
+void expectKeysAtFirstPrompt(ProgramSession& session, const std::vector<KeyChunk>& chunks,
+                             const std::function<void()>& pressEnter, const std::string& cost) {
+    ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
+    for (const KeyChunk& chunk : chunks) {
+        chunk.press();
+        Screen shown = entryScreen({});
+        shown.back() += chunk.echo;
+        ASSERT_TRUE(waitForScreen(session, shown,
+                                  {firstPromptLine, typingColumn + static_cast<int>(chunk.echo.size()), true},
+                                  "the entry to show |" + chunk.echo + "|"));
+    }
+    pressEnter();
+    for (int i = 1; i < static_cast<int>(typedValues.size()); ++i) {
+        ASSERT_TRUE(typeAtPrompt(session, i, typedValues[static_cast<std::size_t>(i)]));
+    }
+    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
+    EXPECT_TRUE(waitForScreen(session, withQuestion(withRows({tableRow("0", cost, "200")}), printOffer),
+                              {questionLine, offerTypingColumn, true}, "the table of a cost of " + cost));
+    session.pressBreakKey();
+    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+}
+
 void expectPrinterFaultReported(ProgramSession& session, const Screen& table, int errorNumber,
                                 const std::vector<int>& positions) {
     EXPECT_EQ(session.waitExit(), errorNumber) << session.describeEnd() << "\n" << session.screenDump();

@@ -4,6 +4,7 @@
 // dialogue's pictures, and the steps that answer its prompts and questions.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,18 @@ testing::AssertionResult lineInOwnColours(const ProgramSession& session, int lin
 // Whether, after the end, the picture's cells that are left (lines 1 to 24)
 // show these colours, and the fresh line the terminal's or console's own.
 testing::AssertionResult allCellsAfterTheEndAre(const ProgramSession& session, PcColours colours);
+
+// Keys pressed at the first prompt in chunks, each with what the entry shows
+// once it is taken; then Enter as given, the road's other values, the
+// confirmation accepted, and the one-row table of the cost the entry made
+// (at most the saving of year 0). The break key ends the session. The
+// presses are the system's own key codes or key events.
+struct KeyChunk {
+    std::function<void()> press;
+    std::string echo;
+};
+void expectKeysAtFirstPrompt(ProgramSession& session, const std::vector<KeyChunk>& chunks,
+                             const std::function<void()>& pressEnter, const std::string& cost);
 
 // A printer fault at the print offer's S, after the table: the exit status
 // is the error number; the run-time error report stands on line 23 under

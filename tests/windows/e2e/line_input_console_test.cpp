@@ -7,23 +7,9 @@
 #include <vector>
 
 #include "console_screens.h"
-#include "results_tables.h"
-#include "road_texts.h"
 
 namespace console_e2e {
 namespace {
-
-using e2e::confirmationQuestion;
-using e2e::dialogueColours;
-using e2e::entryScreen;
-using e2e::firstPromptLine;
-using e2e::printOffer;
-using e2e::questionLine;
-using e2e::typedValues;
-using e2e::typingColumn;
-using e2e::withQuestion;
-
-const CursorState atOffer{questionLine, e2e::offerTypingColumn, true};
 
 std::vector<Key> operator+(std::vector<Key> first, const std::vector<Key>& second) {
     first.insert(first.end(), second.begin(), second.end());
@@ -80,26 +66,11 @@ TEST(ConsoleEditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnored) {
         SCOPED_TRACE(keyCase.name);
         ConsoleSession session;
         session.start(withPrinterFile(session));
-        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
+        std::vector<e2e::KeyChunk> chunks;
         for (const KeyCase::Chunk& chunk : keyCase.chunks) {
-            session.press(chunk.keys);
-            Screen shown = entryScreen({});
-            shown.back() += chunk.echo;
-            ASSERT_TRUE(waitForScreen(session, shown,
-                                      {firstPromptLine, typingColumn + static_cast<int>(chunk.echo.size()), true},
-                                      "the entry to show |" + chunk.echo + "|"));
+            chunks.push_back({[&session, &chunk] { session.press(chunk.keys); }, chunk.echo});
         }
-        session.press(keyCase.enter);
-        for (int i = 1; i < static_cast<int>(typedValues.size()); ++i) {
-            ASSERT_TRUE(typeAtPrompt(session, i, typedValues[static_cast<std::size_t>(i)]));
-        }
-        // The cost is at most the saving of year 0: one row.
-        ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-        EXPECT_TRUE(waitForScreen(session,
-                                  withQuestion(e2e::withRows({e2e::tableRow("0", keyCase.cost, "200")}), printOffer),
-                                  atOffer, "the table of a cost of " + keyCase.cost));
-        session.press(breakKey);
-        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+        e2e::expectKeysAtFirstPrompt(session, chunks, [&] { session.press(keyCase.enter); }, keyCase.cost);
     }
 }
 
