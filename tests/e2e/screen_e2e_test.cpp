@@ -1,6 +1,5 @@
-// The text screen and the printer seen from a terminal: a resize of the
-// terminal, and the faults of Unix's own printer targets reported at the
-// operation where they happened.
+// The faults of Unix's own printer targets, reported at the operation where
+// they happened.
 
 #include <sys/stat.h>
 
@@ -15,39 +14,6 @@
 
 namespace e2e {
 namespace {
-
-const CellColors brightWhiteOnBlue = pcColors(dialogueColours.foreground, dialogueColours.background);
-
-TEST(TerminalResize, BelowTheScreenSizeShowsANoticeAndBackRedrawsTheScreen) {
-    TerminalSession session;
-    session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
-    ASSERT_TRUE(enterValues(session, paidBackInYear3));
-    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-    const Screen shown = withQuestion(shortTable(), printOffer);
-    const CursorState atOffer{questionLine, offerTypingColumn, true};
-    ASSERT_TRUE(waitForScreen(session, shown, atOffer, "the table and the print offer"));
-
-    session.resize(20, 60);
-    // The table gives way to a few words about the size the program needs.
-    EXPECT_TRUE(session.waitFor(
-        [&] {
-            const std::string text = session.screenText();
-            return text.find("│") == std::string::npos && text.find("─") == std::string::npos &&
-                   text.find_first_not_of(" \n") != std::string::npos;
-        },
-        "a notice instead of the table"))
-        << session.screenDump();
-    EXPECT_TRUE(session.running()) << session.describeEnd();
-
-    session.resize(25, 80);
-    EXPECT_TRUE(waitForScreen(session, shown, atOffer, "the table redrawn"));
-    EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
-
-    ASSERT_TRUE(answerQuestion(session, printOffer, "N"));
-    ASSERT_TRUE(answerQuestion(session, continueOffer, "N"));
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-    EXPECT_TRUE(terminalGivenBack(session));
-}
 
 std::string inWorkDir(std::string setting, const TerminalSession& session) {
     const std::string placeholder = "{dir}";

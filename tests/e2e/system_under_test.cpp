@@ -9,6 +9,8 @@ namespace e2e {
 
 std::unique_ptr<ProgramSession> newProgramSession() { return std::make_unique<TerminalSession>(); }
 
+std::string noticeBreakKey() { return "Ctrl+\\"; }
+
 std::string commandAppendingTo(const ProgramSession& session, std::string_view name) {
     return "|cat >>'" + session.workPathText(name) + "'";
 }

@@ -15,6 +15,9 @@ namespace e2e {
 // A session of the system the suite runs on, not started yet.
 std::unique_ptr<ProgramSession> newProgramSession();
 
+// The break key as the small-window notice names it.
+std::string noticeBreakKey();
+
 // Printer settings ("|" and a command line) of commands that:
 // append all they read to the file `name` of the session's work folder;
 std::string commandAppendingTo(const ProgramSession& session, std::string_view name);

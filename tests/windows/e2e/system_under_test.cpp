@@ -17,6 +17,8 @@ std::unique_ptr<ProgramSession> newProgramSession() {
     return std::make_unique<console_e2e::ConsoleSession>(console_e2e::windowsPath(PAYBACK_EXE));
 }
 
+std::string noticeBreakKey() { return "Ctrl+Pausa"; }
+
 std::string commandAppendingTo(const ProgramSession&, std::string_view name) {
     return "|" + receiver() + " out=" + std::string(name) + " read=all";
 }
