@@ -1,8 +1,8 @@
-// Typing at the prompts and questions from a terminal: where a typed answer
-// goes and how it scrolls, the editing keys in the codes a terminal sends,
+// Typing at the prompts and questions from a terminal: the editing keys in the codes a terminal sends,
 // the keys that are ignored as a whole, the answers that act at the three
-// questions and the end of the terminal's input. (The wrap of a typed entry
-// and keys typed ahead are checked on every system: shared/line_input_test.cpp.)
+// questions and the end of the terminal's input. (The wrap of a typed entry,
+// a long typed answer and keys typed ahead are checked on every system:
+// shared/line_input_test.cpp.)
 
 #include <string>
 #include <vector>
@@ -27,29 +27,6 @@ const CursorState atPrintOffer{questionLine, offerTypingColumn, true};
 SessionOptions withPrinterFile(const TerminalSession& session) {
     return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}},
             .errorOutputApart = true};
-}
-
-TEST(TypedAnswer, StartsAtColumn56AtTheConfirmationAndScrollsFromLine25) {
-    TerminalSession session;
-    session.start(withPrinterFile(session));
-    ASSERT_TRUE(enterValues(session, typedValues));
-    const Screen asked = withQuestion(entryScreen(typedValues), confirmationQuestion);
-    ASSERT_TRUE(waitForScreen(session, asked, {questionLine, confirmationTypingColumn, true}, "the confirmation"));
-
-    // 25 characters fill columns 56 to 80 of line 25; then the window
-    // scrolls, line 25 stays, and typing goes on at line 24, column 1.
-    session.sendKeys(std::string(25, 'x'));
-    Screen scrolled = scrolledUp(withQuestion(entryScreen(typedValues), confirmationQuestion, std::string(25, 'x')), 1);
-    ASSERT_TRUE(waitForScreen(session, scrolled, {windowLines, 1, true}, "the answer at column 80"));
-    session.sendKeys("x");
-    scrolled[windowLines - 1] = "x";
-    ASSERT_TRUE(waitForScreen(session, scrolled, {windowLines, 2, true}, "the answer going on at line 24"));
-
-    // A long answer accepts the values.
-    session.sendKeys("\r");
-    EXPECT_TRUE(waitForScreen(session, roadTableScreen(), atPrintOffer, "the table"));
-    session.sendKeys("\x1C");
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
 }
 
 TEST(ConfirmationAnswer, NAsksAllValuesAgainAndAnyOtherAnswerAccepts) {

@@ -4,15 +4,9 @@ namespace e2e {
 
 testing::AssertionResult cellsAre(const TerminalSession& session, int line, int first, int last,
                                   const CellColors& colors) {
-    for (int col = first; col <= last; ++col) {
-        if (session.cellColors(line, col) != colors) {
-            return testing::AssertionFailure() << "cell " << line << "," << col << " is "
-                                               << testing::PrintToString(session.cellColors(line, col))
-                                               << ", expected " << testing::PrintToString(colors) << "\n"
-                                               << session.screenDump();
-        }
-    }
-    return testing::AssertionSuccess();
+    return cellsMatch(
+        session, line, first, last, [&](int l, int c) { return session.cellColors(l, c) == colors; },
+        testing::PrintToString(colors));
 }
 
 testing::AssertionResult allCellsAre(const TerminalSession& session, const CellColors& colors) {

@@ -10,15 +10,22 @@ constexpr int screenColumns = 80;
 
 }  // namespace
 
-testing::AssertionResult lineInOwnColours(const ProgramSession& session, int line) {
-    for (int col = 1; col <= session.cols(); ++col) {
-        if (!session.cellInOwnColours(line, col)) {
+testing::AssertionResult cellsMatch(const ProgramSession& session, int line, int first, int last,
+                                    const std::function<bool(int, int)>& shows, const std::string& expected) {
+    for (int col = first; col <= last; ++col) {
+        if (!shows(line, col)) {
             return testing::AssertionFailure() << "cell " << line << "," << col << " is "
-                                               << session.cellColoursText(line, col)
-                                               << ", expected the screen's own colours\n" << session.screenDump();
+                                               << session.cellColoursText(line, col) << ", expected " << expected
+                                               << "\n" << session.screenDump();
         }
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult lineInOwnColours(const ProgramSession& session, int line) {
+    return cellsMatch(
+        session, line, 1, session.cols(), [&](int l, int c) { return session.cellInOwnColours(l, c); },
+        "the screen's own colours");
 }
 
 testing::AssertionResult screenIs(const ProgramSession& session, const Screen& expected) {
@@ -60,15 +67,9 @@ testing::AssertionResult lineStartsWith(ProgramSession& session, int line, const
 }
 
 testing::AssertionResult cellsAre(const ProgramSession& session, int line, int first, int last, PcColours colours) {
-    for (int col = first; col <= last; ++col) {
-        if (!session.cellShows(line, col, colours)) {
-            return testing::AssertionFailure() << "cell " << line << "," << col << " is "
-                                               << session.cellColoursText(line, col) << ", expected PC colours "
-                                               << colours.foreground << " on " << colours.background << "\n"
-                                               << session.screenDump();
-        }
-    }
-    return testing::AssertionSuccess();
+    return cellsMatch(
+        session, line, first, last, [&](int l, int c) { return session.cellShows(l, c, colours); },
+        "PC colours " + std::to_string(colours.foreground) + " on " + std::to_string(colours.background));
 }
 
 testing::AssertionResult allCellsAre(const ProgramSession& session, PcColours colours) {

@@ -29,6 +29,10 @@ testing::AssertionResult lineStartsWith(ProgramSession& session, int line, const
                                         std::string_view what, Timeout timeout = {});
 // Whether the cells from column `first` to `last` of a line show these colours.
 testing::AssertionResult cellsAre(const ProgramSession& session, int line, int first, int last, PcColours colours);
+// The same for colours as one system tells them: whether `shows` holds of
+// each cell (line, column); `expected` tells the colours for a failure.
+testing::AssertionResult cellsMatch(const ProgramSession& session, int line, int first, int last,
+                                    const std::function<bool(int, int)>& shows, const std::string& expected);
 testing::AssertionResult allCellsAre(const ProgramSession& session, PcColours colours);
 
 // Waits for the prompt of value `index` (0 to 4) on its line, with the

@@ -1,6 +1,7 @@
 // Typing at the prompts and questions on every system: where a long entry
-// wraps and how Backspace takes it back, keys typed while the long table is
-// written, and the break key at every kind of question.
+// wraps and how Backspace takes it back, where a long answer goes and how it
+// scrolls, keys typed while the long table is written, and the break key at
+// every kind of question.
 
 #include <memory>
 #include <string>
@@ -56,6 +57,29 @@ TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
     // The blanks before the number do not count: the cost is 1000.
     session->typeText("\r");
     EXPECT_TRUE(waitForScreen(*session, withQuestion(tableOnScreen, printOffer), atOffer, "the table of a cost of 1000"));
+    session->pressBreakKey();
+    EXPECT_EQ(session->waitExit(), 0) << session->describeEnd();
+}
+
+TEST(TypedAnswer, StartsAtColumn56AtTheConfirmationAndScrollsFromLine25) {
+    const auto session = newProgramSession();
+    startWithPrinterFile(*session);
+    ASSERT_TRUE(enterValues(*session, typedValues));
+    const Screen asked = withQuestion(entryScreen(typedValues), confirmationQuestion);
+    ASSERT_TRUE(waitForScreen(*session, asked, {questionLine, confirmationTypingColumn, true}, "the confirmation"));
+
+    // 25 characters fill columns 56 to 80 of line 25; then the window
+    // scrolls, line 25 stays, and typing goes on at line 24, column 1.
+    session->typeText(std::string(25, 'x'));
+    Screen scrolled = scrolledUp(withQuestion(entryScreen(typedValues), confirmationQuestion, std::string(25, 'x')), 1);
+    ASSERT_TRUE(waitForScreen(*session, scrolled, {windowLines, 1, true}, "the answer at column 80"));
+    session->typeText("x");
+    scrolled[windowLines - 1] = "x";
+    ASSERT_TRUE(waitForScreen(*session, scrolled, {windowLines, 2, true}, "the answer going on at line 24"));
+
+    // A long answer accepts the values.
+    session->typeText("\r");
+    EXPECT_TRUE(waitForScreen(*session, withQuestion(tableOnScreen, printOffer), atOffer, "the table"));
     session->pressBreakKey();
     EXPECT_EQ(session->waitExit(), 0) << session->describeEnd();
 }
