@@ -16,20 +16,13 @@
 #include "console/cp437.h"
 #include "platform/size_notice.h"
 #include "platform/unix/terminal_display.h"
+#include "terminal_screen.h"
 #include "terminal_session.h"
 #include "worked_example.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#if defined(PAYBACK_HAVE_PTY_H)
-#include <pty.h>
-#elif defined(PAYBACK_HAVE_UTIL_H)
-#include <util.h>
-#elif defined(PAYBACK_HAVE_LIBUTIL_H)
-#include <libutil.h>
-#endif
 
 #include <clocale>
 #include <cstdlib>
@@ -76,79 +69,6 @@ CellColors expectedColours(std::uint8_t attribute, Palette palette) {
     return CellColors{.bold = foreground >= 8, .blink = blink, .reverse = background != 0 && (foreground & 7) == 0};
 }
 
-// A terminal fed by hand: what the display wrote, read from the master side.
-class ReplayTerminal {
-public:
-    ReplayTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
-        vterm_ = vterm_new(rows, cols);
-        vterm_set_utf8(vterm_, 1);
-        screen_ = vterm_obtain_screen(vterm_);
-        state_ = vterm_obtain_state(vterm_);
-        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-            if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<ReplayTerminal*>(user)->cursorVisible_ = value->boolean != 0;
-            return 1;
-        };
-        vterm_screen_set_callbacks(screen_, &callbacks_, this);
-        vterm_screen_enable_altscreen(screen_, 1);
-        vterm_screen_reset(screen_, 1);
-        vterm_state_set_bold_highbright(state_, 0);
-    }
-    ~ReplayTerminal() { vterm_free(vterm_); }
-    ReplayTerminal(const ReplayTerminal&) = delete;
-    ReplayTerminal& operator=(const ReplayTerminal&) = delete;
-
-    void feed(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
-    void resize(int rows, int cols) {
-        rows_ = rows;
-        cols_ = cols;
-        vterm_set_size(vterm_, rows, cols);
-    }
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-
-    char32_t glyph(int line, int col) const { return cellAt(line, col).chars[0]; }
-    CellColors colours(int line, int col) const {
-        const VTermScreenCell cell = cellAt(line, col);
-        return CellColors{.fg = paletteIndex(cell.fg, false), .bg = paletteIndex(cell.bg, true),
-                          .bold = cell.attrs.bold != 0, .blink = cell.attrs.blink != 0,
-                          .reverse = cell.attrs.reverse != 0};
-    }
-    CursorState cursor() const {
-        VTermPos position{};
-        vterm_state_get_cursorpos(state_, &position);
-        return CursorState{.line = position.row + 1, .col = position.col + 1, .visible = cursorVisible_};
-    }
-
-private:
-    VTermScreenCell cellAt(int line, int col) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{.row = line - 1, .col = col - 1}, &cell);
-        return cell;
-    }
-    int paletteIndex(const VTermColor& colour, bool background) const {
-        if (background ? VTERM_COLOR_IS_DEFAULT_BG(&colour) : VTERM_COLOR_IS_DEFAULT_FG(&colour)) return -1;
-        if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-        for (int index = 0; index < 256; ++index) {
-            VTermColor entry{};
-            vterm_state_get_palette_color(state_, index, &entry);
-            vterm_state_convert_color_to_rgb(state_, &entry);
-            if (entry.rgb.red == colour.rgb.red && entry.rgb.green == colour.rgb.green &&
-                entry.rgb.blue == colour.rgb.blue) {
-                return index;
-            }
-        }
-        return -2;
-    }
-
-    int rows_;
-    int cols_;
-    bool cursorVisible_ = true;
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    VTermState* state_ = nullptr;
-    VTermScreenCallbacks callbacks_{};
-};
-
 // The keys of a person who waits for each to be shown.
 class KeyByKey final : public Keyboard {
 public:
@@ -175,7 +95,7 @@ struct WindowSize {
 class ReplayedDisplay final : public Display {
 public:
     ReplayedDisplay(const TerminalCase& terminal, int master, int slave, TerminalDisplay& display,
-                    ReplayTerminal& replay)
+                    TerminalScreen& replay)
         : terminal_(terminal), master_(master), slave_(slave), display_(display), replay_(replay) {}
 
     void show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) override {
@@ -201,7 +121,7 @@ public:
         }
         EXPECT_EQ(faults.str(), "") << "the last picture";
         EXPECT_EQ(replay_.cursor(), (CursorState{ScreenBuffer::lines, 1, true}));
-        EXPECT_EQ(replay_.colours(ScreenBuffer::lines, 1), CellColors{});
+        EXPECT_EQ(replay_.cellColors(ScreenBuffer::lines, 1), CellColors{});
     }
 
     int updates() const { return updates_; }
@@ -229,16 +149,15 @@ private:
         for (int column = 1; column <= ScreenBuffer::columns && column <= replay_.cols(); ++column) {
             const Cell& cell = cells.at(pictureLine, column);
             const char32_t glyph = unicodeGlyph(cell.character);
-            const char32_t shown = replay_.glyph(shownLine, column);
-            const bool sameGlyph = shown == glyph || (glyph == U' ' && shown == 0);
+            const char32_t shown = replay_.cellChar(shownLine, column);
             const CellColors colours = expectedColours(cell.attribute, palette());
-            if (!sameGlyph || replay_.colours(shownLine, column) != colours) {
+            if (shown != glyph || replay_.cellColors(shownLine, column) != colours) {
                 std::string want;
                 std::string got;
                 appendUtf8(want, glyph);
-                appendUtf8(got, shown == 0 ? U' ' : shown);
+                appendUtf8(got, shown);
                 faults << "\n  line " << shownLine << " column " << column << ": \"" << got << "\" "
-                       << testing::PrintToString(replay_.colours(shownLine, column)) << ", wanted \"" << want
+                       << testing::PrintToString(replay_.cellColors(shownLine, column)) << ", wanted \"" << want
                        << "\" " << testing::PrintToString(colours);
                 if (faults.tellp() > 2000) return;
             }
@@ -247,8 +166,7 @@ private:
 
     void compareBlank(int line, int column, std::ostringstream& faults) const {
         if (faults.tellp() > 2000) return;
-        const char32_t shown = replay_.glyph(line, column);
-        if ((shown != 0 && shown != U' ') || replay_.colours(line, column) != CellColors{}) {
+        if (replay_.cellChar(line, column) != U' ' || replay_.cellColors(line, column) != CellColors{}) {
             faults << "\n  line " << line << " column " << column << " is not blank in the terminal's colours";
         }
     }
@@ -259,9 +177,8 @@ private:
         if (replay_.rows() < ScreenBuffer::lines || replay_.cols() < ScreenBuffer::columns) {
             const std::string notice = sizeNotice(replay_.cols(), replay_.rows(), "Ctrl+\\");
             for (int column = 1; column <= replay_.cols(); ++column) {
-                const char32_t shown = replay_.glyph(1, column);
                 const char wanted = column <= static_cast<int>(notice.size()) ? notice[column - 1] : ' ';
-                if (shown != static_cast<char32_t>(wanted) && !(wanted == ' ' && shown == 0)) {
+                if (replay_.cellChar(1, column) != static_cast<char32_t>(wanted)) {
                     faults << "\n  the notice differs at column " << column;
                     break;
                 }
@@ -314,7 +231,7 @@ private:
     int master_;
     int slave_;
     TerminalDisplay& display_;
-    ReplayTerminal& replay_;
+    TerminalScreen& replay_;  // what a terminal shows of the bytes read
     std::size_t received_ = 0;
     int updates_ = 0;
 };
@@ -355,12 +272,7 @@ TEST_P(DisplayReplayTest, EveryUpdateShowsTheCellBuffer) {
     const std::string keptLocale = localeBefore != nullptr ? localeBefore : "C";
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
 
-    winsize window{};
-    window.ws_row = ScreenBuffer::lines;
-    window.ws_col = ScreenBuffer::columns;
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &window), 0);
+    const auto [master, slave] = openPseudoTerminal(ScreenBuffer::lines, ScreenBuffer::columns);
     termios modes{};
     ASSERT_EQ(tcgetattr(slave, &modes), 0);
     std::FILE* output = fdopen(dup(slave), "w");
@@ -368,7 +280,7 @@ TEST_P(DisplayReplayTest, EveryUpdateShowsTheCellBuffer) {
     ASSERT_NE(output, nullptr);
     ASSERT_NE(input, nullptr);
     {
-        ReplayTerminal replay(ScreenBuffer::lines, ScreenBuffer::columns);
+        TerminalScreen replay(ScreenBuffer::lines, ScreenBuffer::columns);
         TerminalDisplay terminalDisplay(output, input, modes);
         ReplayedDisplay display(terminal, master, slave, terminalDisplay, replay);
         BreakFlag breakFlag;

@@ -1,7 +1,8 @@
-// Typing at the prompts and questions from a terminal: where the typed text
-// goes and how it wraps, the editing keys in the codes a terminal sends,
+// Typing at the prompts and questions from a terminal: the editing keys in the codes a terminal sends,
 // the keys that are ignored as a whole, the answers that act at the three
-// questions, keys typed ahead and the end of the terminal's input.
+// questions and the end of the terminal's input. (The wrap of a typed entry,
+// a long typed answer and keys typed ahead are checked on every system:
+// shared/line_input_test.cpp.)
 
 #include <string>
 #include <vector>
@@ -26,61 +27,6 @@ const CursorState atPrintOffer{questionLine, offerTypingColumn, true};
 SessionOptions withPrinterFile(const TerminalSession& session) {
     return {.environment = {{"PAYBACK_PRINTER", session.workPath("printed.prn").string()}},
             .errorOutputApart = true};
-}
-
-TEST(TypedEntry, StartsAfterThePromptAndWrapsAtColumn80) {
-    TerminalSession session;
-    session.start(withPrinterFile(session));
-    ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
-
-    // Sixteen blanks, then 1000: the 19th character stands in column 80,
-    // the 20th in column 1 of the next line.
-    session.sendKeys(std::string(16, ' ') + "1000");
-    Screen wrapped = entryScreen({});
-    wrapped.back() += std::string(16, ' ') + "100";
-    wrapped.push_back("0");
-    ASSERT_TRUE(waitForScreen(session, wrapped, {firstPromptLine + 1, 2, true}, "the entry wrapped"));
-    EXPECT_EQ(session.cellChar(firstPromptLine, 78), U'1');
-    EXPECT_EQ(session.cellChar(firstPromptLine, 80), U'0');
-    EXPECT_EQ(session.cellChar(firstPromptLine + 1, 1), U'0');
-
-    // The next prompt follows on the line after the wrapped entry.
-    session.sendKeys("\r");
-    ASSERT_TRUE(session.waitForCursor(firstPromptLine + 2, typingColumn));
-    session.sendKeys("0\r300\r100\r0\r");
-    Screen confirmation = wrapped;
-    for (std::size_t i = 1; i < prompts.size(); ++i) confirmation.push_back(promptLine(static_cast<int>(i), typedValues[i]));
-    ASSERT_TRUE(waitForScreen(session, withQuestion(confirmation, confirmationQuestion),
-                              {questionLine, confirmationTypingColumn, true}, "the confirmation"));
-
-    // The blanks before the number do not count: the cost is 1000.
-    session.sendKeys("\r");
-    EXPECT_TRUE(waitForScreen(session, roadTableScreen(), atPrintOffer, "the table of a cost of 1000"));
-    session.sendKeys("\x1C");
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-}
-
-TEST(TypedAnswer, StartsAtColumn56AtTheConfirmationAndScrollsFromLine25) {
-    TerminalSession session;
-    session.start(withPrinterFile(session));
-    ASSERT_TRUE(enterValues(session, typedValues));
-    const Screen asked = withQuestion(entryScreen(typedValues), confirmationQuestion);
-    ASSERT_TRUE(waitForScreen(session, asked, {questionLine, confirmationTypingColumn, true}, "the confirmation"));
-
-    // 25 characters fill columns 56 to 80 of line 25; then the window
-    // scrolls, line 25 stays, and typing goes on at line 24, column 1.
-    session.sendKeys(std::string(25, 'x'));
-    Screen scrolled = scrolledUp(withQuestion(entryScreen(typedValues), confirmationQuestion, std::string(25, 'x')), 1);
-    ASSERT_TRUE(waitForScreen(session, scrolled, {windowLines, 1, true}, "the answer at column 80"));
-    session.sendKeys("x");
-    scrolled[windowLines - 1] = "x";
-    ASSERT_TRUE(waitForScreen(session, scrolled, {windowLines, 2, true}, "the answer going on at line 24"));
-
-    // A long answer accepts the values.
-    session.sendKeys("\r");
-    EXPECT_TRUE(waitForScreen(session, roadTableScreen(), atPrintOffer, "the table"));
-    session.sendKeys("\x1C");
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
 }
 
 TEST(ConfirmationAnswer, NAsksAllValuesAgainAndAnyOtherAnswerAccepts) {
@@ -193,48 +139,12 @@ TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnoredAsAWhole) {
         SCOPED_TRACE(keyCase.name);
         TerminalSession session;
         session.start(withPrinterFile(session));
-        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
+        std::vector<KeyChunk> chunks;
         for (const KeyCase::Chunk& chunk : keyCase.chunks) {
-            session.sendKeys(chunk.keys);
-            Screen shown = entryScreen({});
-            shown.back() += chunk.echo;
-            ASSERT_TRUE(waitForScreen(session, shown,
-                                      {firstPromptLine, typingColumn + static_cast<int>(chunk.echo.size()), true},
-                                      "the entry to show |" + chunk.echo + "|"));
+            chunks.push_back({[&session, &chunk] { session.sendKeys(chunk.keys); }, chunk.echo});
         }
-        session.sendKeys(keyCase.enter);
-        for (int i = 1; i < static_cast<int>(typedValues.size()); ++i) {
-            ASSERT_TRUE(typeAtPrompt(session, i, typedValues[static_cast<std::size_t>(i)]));
-        }
-        // The cost is at most the saving of year 0: one row.
-        ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-        EXPECT_TRUE(waitForScreen(session, withQuestion(withRows({tableRow("0", keyCase.cost, "200")}), printOffer),
-                                  atPrintOffer, "the table of a cost of " + keyCase.cost));
-        session.sendKeys("\x1C");
-        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+        expectKeysAtFirstPrompt(session, chunks, [&] { session.sendKeys(keyCase.enter); }, keyCase.cost);
     }
-}
-
-// Keys sent with the Enter that starts a 101-row table wait for the
-// questions after it: here they print the report and end the program.
-TEST(TypeAhead, KeysTypedWhileTheLongTableIsWrittenAnswerTheNextQuestions) {
-    TerminalSession session;
-    session.start(withPrinterFile(session));
-    ASSERT_TRUE(enterValues(session, {"1000", "0", "100", "300", "0"}));
-    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-    session.sendKeys("s\rN\r");
-
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
-    EXPECT_TRUE(terminalGivenBack(session));
-    EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
-    std::string report = printed::reportHead({" 1000 ", "  0", " 100 ", " 300 ", "  0"}) + printed::tableHead();
-    for (int year = 0; year <= 100; ++year) {
-        report += printed::tableRow(std::to_string(year), "1000", std::to_string(-200 * (year + 1)));
-    }
-    report += printed::tableFoot();
-    const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
-    ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
-    EXPECT_EQ(visible(*printedBytes), visible(report));
 }
 
 // The terminal goes away while a value is typed: the program ends as on a

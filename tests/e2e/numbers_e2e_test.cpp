@@ -1,8 +1,7 @@
-// Stored values beyond the single range and the break, as a user at a
-// terminal meets them: the run-time error report under the last output, in
-// light grey on black, with the error number as the exit status; the break
-// key and the break signals ending the program without a word, at a
-// question, while the table is written and while the report is printed.
+// The break signals and the break key as a user at a terminal meets them
+// while the long table is written and while the report is printed: the
+// program ends without a word. (The run-time error report and the break key
+// at every kind of question are checked on every system: shared/.)
 
 #include <signal.h>
 
@@ -15,50 +14,9 @@
 #include <vector>
 
 #include "dialogue_screens.h"
-#include "store_faults.h"
 
 namespace e2e {
 namespace {
-
-const CellColors brightWhiteOnBlue = pcColors(dialogueColours.foreground, dialogueColours.background);
-const CellColors lightGreyOnBlack = pcColors(errorReportColours.foreground, errorReportColours.background);
-
-TEST(RuntimeErrorReport, StandsUnderTheLastOutputAndGivesTheErrorNumberAsStatus) {
-    for (const StoreFault& fault : storeFaults()) {
-        SCOPED_TRACE(fault.name);
-        TerminalSession session;
-        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
-        ASSERT_TRUE(enterValues(session, fault.values));
-        if (fault.accepted) {
-            ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-        }
-
-        EXPECT_EQ(session.waitExit(), 6) << session.describeEnd() << "\n" << session.screenDump();
-        EXPECT_TRUE(terminalGivenBack(session));
-        // The screen stays as the report left it, moved up by the fresh line
-        // under it, where the cursor stands.
-        Screen expected = fault.beforeReport;
-        expected.resize(screenLines);
-        const std::string report = errorText(6, fault.position);
-        expected[static_cast<std::size_t>(fault.reportLine - 1)] = report;
-        EXPECT_TRUE(screenIs(session, afterTheEnd(expected))) << session.screenDump();
-        const int afterReport = static_cast<int>(report.size()) + 1;
-        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
-        // Only the report's own characters are light grey on black; its line
-        // end writes no cell.
-        const int reportLine = fault.reportLine - 1;
-        EXPECT_TRUE(cellsAre(session, screenLines, 1, session.cols(), CellColors{}));
-        for (int line = 1; line < screenLines; ++line) {
-            if (line == reportLine) {
-                EXPECT_TRUE(cellsAre(session, line, 1, afterReport - 1, lightGreyOnBlack));
-                EXPECT_TRUE(cellsAre(session, line, afterReport, session.cols(), brightWhiteOnBlue));
-            } else {
-                EXPECT_TRUE(cellsAre(session, line, 1, session.cols(), brightWhiteOnBlue)) << "line " << line;
-            }
-        }
-        EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
-    }
-}
 
 // 1000, 0, 100 and 300: the saving falls by 200 a year and never reaches
 // the cost, so the table runs to year 100.
@@ -81,70 +39,6 @@ Screen windowAfter(const std::vector<std::string>& lines, std::size_t complete, 
     written.push_back(partial);
     const std::size_t shown = std::min<std::size_t>(written.size(), windowLines);
     return Screen(written.end() - static_cast<std::ptrdiff_t>(shown), written.end());
-}
-
-// The break key at a question or while a value is typed: the program ends at
-// once, with the screen as it was and the cursor visible where it stood.
-TEST(BreakKey, EndsAtOnceWithoutAWordAtEveryKindOfQuestion) {
-    const std::vector<std::string> paidBackInYear3 = {"1000", "0", "350", "100", "0"};
-    Screen typing = entryScreen({"1000", "0"});
-    typing.back() += "12";
-    Screen shortTable = tableHead;
-    for (int year = 0; year <= 3; ++year) {
-        shortTable.push_back(tableRow(std::to_string(year), "1000", std::to_string(250 * (year + 1))));
-    }
-    shortTable.push_back(tableFoot);
-
-    struct Step {
-        const char* name;
-        std::vector<std::string> values;  // entered before
-        std::vector<std::string> answers; // questions answered before: confirmation, print offer
-        std::string typed;                // at the question or prompt of the break, without Enter
-        Screen screen;
-        CursorState cursor;
-    };
-    const std::vector<Step> steps = {
-        {"WhileAValueIsTyped", {"1000", "0"}, {}, "12", typing, {firstPromptLine + 2, typingColumn + 2, true}},
-        {"AtTheConfirmation",
-         paidBackInYear3,
-         {},
-         "",
-         withQuestion(entryScreen(paidBackInYear3), confirmationQuestion),
-         {questionLine, confirmationTypingColumn, true}},
-        {"AtThePrintOfferWithSTyped",
-         paidBackInYear3,
-         {""},
-         "S",
-         withQuestion(shortTable, printOffer, "S"),
-         {questionLine, offerTypingColumn + 1, true}},
-        {"AtTheContinueOffer",
-         paidBackInYear3,
-         {"", "N"},
-         "",
-         withQuestion({}, continueOffer),
-         {questionLine, offerTypingColumn, true}},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        TerminalSession session;
-        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
-        ASSERT_TRUE(enterValues(session, step.values));
-        const std::vector<std::string> questions = {confirmationQuestion, printOffer};
-        for (std::size_t i = 0; i < step.answers.size(); ++i) {
-            ASSERT_TRUE(answerQuestion(session, questions[i], step.answers[i]));
-        }
-        session.sendKeys(step.typed);
-        ASSERT_TRUE(waitForScreen(session, step.screen, step.cursor, "the screen before the break"));
-
-        session.sendKeys("\x1C");
-        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-        EXPECT_TRUE(terminalGivenBack(session));
-        EXPECT_TRUE(screenIs(session, afterTheEnd(step.screen))) << session.screenDump();
-        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
-        EXPECT_TRUE(allCellsAfterTheEndAre(session, brightWhiteOnBlue));
-        // "S" typed but not ended by Enter prints nothing.
-        EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
-    }
 }
 
 // A break signal sent with the Enter that accepts the values of a 101-row

@@ -1,91 +1,19 @@
-// The text screen and the printer seen from outside: the results tables as
-// the terminal shows them after their scrolls and wraps, a resize of the
-// terminal, the printed reports byte for byte on real targets, and the
-// printer faults reported at the operation where they happened.
+// The faults of Unix's own printer targets, reported at the operation where
+// they happened.
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dialogue_colours.h"
 #include "dialogue_screens.h"
 #include "printer_positions.h"
-#include "reported_fault.h"
 #include "results_tables.h"
-#include "worked_example.h"
 
 namespace e2e {
 namespace {
-
-const CellColors brightWhiteOnBlue = pcColors(dialogueColours.foreground, dialogueColours.background);
-const CellColors lightGreyOnBlack = pcColors(errorReportColours.foreground, errorReportColours.background);
-
-TEST(ResultsTable, StandsOnTheScreenInBrightWhiteOnBlueAndStaysAfterTheEnd) {
-    for (const TableCase& table : tableCases()) {
-        SCOPED_TRACE(table.name);
-        TerminalSession session;
-        session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
-        ASSERT_TRUE(enterValues(session, table.values));
-        ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-
-        const Screen shown = withQuestion(table.table, printOffer);
-        ASSERT_TRUE(waitForScreen(session, shown, {questionLine, offerTypingColumn, true}, "the table and the print offer"));
-        EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
-        ASSERT_TRUE(answerQuestion(session, printOffer, "N"));
-        ASSERT_TRUE(answerQuestion(session, continueOffer, "N"));
-
-        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-        EXPECT_TRUE(terminalGivenBack(session));
-        EXPECT_TRUE(screenIs(session, afterTheEnd(withQuestion({}, continueOffer, "N")))) << session.screenDump();
-        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
-        EXPECT_TRUE(allCellsAfterTheEndAre(session, brightWhiteOnBlue));
-        EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{});
-    }
-}
-
-TEST(TerminalResize, BelowTheScreenSizeShowsANoticeAndBackRedrawsTheScreen) {
-    TerminalSession session;
-    session.start({.environment = {{"PAYBACK_PRINTER", session.workPath("printer.prn").string()}}});
-    ASSERT_TRUE(enterValues(session, paidBackInYear3));
-    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-    const Screen shown = withQuestion(shortTable(), printOffer);
-    const CursorState atOffer{questionLine, offerTypingColumn, true};
-    ASSERT_TRUE(waitForScreen(session, shown, atOffer, "the table and the print offer"));
-
-    session.resize(20, 60);
-    // The table gives way to a few words about the size the program needs.
-    EXPECT_TRUE(session.waitFor(
-        [&] {
-            const std::string text = session.screenText();
-            return text.find("│") == std::string::npos && text.find("─") == std::string::npos &&
-                   text.find_first_not_of(" \n") != std::string::npos;
-        },
-        "a notice instead of the table"))
-        << session.screenDump();
-    EXPECT_TRUE(session.running()) << session.describeEnd();
-
-    session.resize(25, 80);
-    EXPECT_TRUE(waitForScreen(session, shown, atOffer, "the table redrawn"));
-    EXPECT_TRUE(allCellsAre(session, brightWhiteOnBlue));
-
-    ASSERT_TRUE(answerQuestion(session, printOffer, "N"));
-    ASSERT_TRUE(answerQuestion(session, continueOffer, "N"));
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-    EXPECT_TRUE(terminalGivenBack(session));
-}
-
-struct PrintCase {
-    const char* name;
-    std::vector<std::string> values;
-    std::string setting;   // PAYBACK_PRINTER; "{dir}" is the work directory
-    std::string earlier;   // already in the printer file
-    std::string expected;  // the report
-};
 
 std::string inWorkDir(std::string setting, const TerminalSession& session) {
     const std::string placeholder = "{dir}";
@@ -93,31 +21,6 @@ std::string inWorkDir(std::string setting, const TerminalSession& session) {
         setting.replace(at, placeholder.size(), session.workDir().string());
     }
     return setting;
-}
-
-TEST(PrintedReport, ReachesTheTargetByteForByte) {
-    const std::vector<PrintCase> cases = {
-        {"WorkedExampleAppendedToAFile", workedExample, "{dir}/printed.prn", "earlier report\r\n", workedExampleReport()},
-        {"WorkedExampleThroughACommand", workedExample, "|cat >>'{dir}/printed.prn'", "", workedExampleReport()},
-        {"OverfullFieldsAndLinesEndingAtColumn80", overfullValues, "{dir}/printed.prn", "", overfullReport()},
-    };
-    for (const PrintCase& print : cases) {
-        SCOPED_TRACE(print.name);
-        TerminalSession session;
-        if (!print.earlier.empty()) {
-            std::ofstream(session.workPath("printed.prn"), std::ios::binary) << print.earlier;
-        }
-        session.start({.environment = {{"PAYBACK_PRINTER", inWorkDir(print.setting, session)}}});
-        ASSERT_TRUE(enterValues(session, print.values));
-        ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
-        ASSERT_TRUE(answerQuestion(session, printOffer, "S"));
-        ASSERT_TRUE(answerQuestion(session, continueOffer, "N"));
-
-        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd() << "\n" << session.screenDump();
-        const auto printedBytes = readFileBytes(session.workPath("printed.prn"));
-        ASSERT_TRUE(printedBytes.has_value()) << "nothing printed";
-        EXPECT_EQ(visible(*printedBytes), visible(print.earlier + print.expected));
-    }
 }
 
 struct PrinterFaultCase {
@@ -129,29 +32,13 @@ struct PrinterFaultCase {
     std::vector<int> positions;  // where the fault may be reported
 };
 
-TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
+// The faults of Unix's own targets. (A missing folder and failing commands
+// are checked on every system: shared/screens_test.cpp.)
+TEST(UnixPrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
     const std::vector<PrinterFaultCase> cases = {
         // No room left on the device: out of paper, at the first header line.
         {"DeviceFull", paidBackInYear3, shortTable(), {{"PAYBACK_PRINTER", "/dev/full"}}, 27, {793}},
-        // A target that cannot be opened: time-out.
-        {"FileInAMissingDirectory",
-         paidBackInYear3,
-         shortTable(),
-         {{"PAYBACK_PRINTER", "{dir}/missing/printed.prn"}},
-         24,
-         {793}},
         {"FifoWithoutReader", paidBackInYear3, shortTable(), {{"PAYBACK_PRINTER", "{dir}/fifo"}}, 24, {793}},
-        // A command that reads everything and fails: an I/O error at the
-        // report's last operation.
-        {"CommandFailingAtTheEnd",
-         paidBackInYear3,
-         shortTable(),
-         {{"PAYBACK_PRINTER", "|cat >/dev/null; exit 3"}},
-         57,
-         {1270}},
-        // A command that reads nothing and fails: an I/O error wherever the
-        // program finds it gone, at the latest at the end.
-        {"CommandFailingAtOnce", paidBackInYear3, shortTable(), {{"PAYBACK_PRINTER", "|false"}}, 57, printerPositions},
         // A command that ends after 100 bytes of a long report.
         {"CommandEndingEarly",
          neverPaidBack,
@@ -181,30 +68,7 @@ TEST(PrinterFault, IsReportedAtThePrinterOperationWithTheErrorNumberAsStatus) {
         ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
         ASSERT_TRUE(answerQuestion(session, printOffer, "S"));
 
-        EXPECT_EQ(session.waitExit(), fault.errorNumber) << session.describeEnd() << "\n" << session.screenDump();
-        EXPECT_TRUE(terminalGivenBack(session));
-        // The answer's line end scrolls the table up, the report's line end
-        // once more; the report stands on line 24 under the table, the
-        // question and its answer stay on line 25. The fresh line under the
-        // picture at the end moves it all up by one line.
-        const int reportLine = windowLines - 1;
-        const std::optional<ReportedFault> reported = reportAtStart(session.lineText(reportLine, Trim::none));
-        ASSERT_TRUE(reported.has_value()) << "no report on line 23\n" << session.screenDump();
-        EXPECT_EQ(reported->errorNumber, fault.errorNumber);
-        const int position = reported->position;
-        EXPECT_NE(std::find(fault.positions.begin(), fault.positions.end(), position), fault.positions.end())
-            << "reported at " << position;
-
-        Screen expected = scrolledUp(withQuestion(fault.table, printOffer, "S"), 2);
-        expected[windowLines - 1] = errorText(fault.errorNumber, position);
-        EXPECT_TRUE(screenIs(session, afterTheEnd(expected))) << session.screenDump();
-        EXPECT_EQ(session.cursor(), cursorAfterTheEnd);
-        // The report's line end scrolled line 24 in in its own colours.
-        EXPECT_TRUE(cellsAre(session, reportLine, 1, session.cols(), lightGreyOnBlack));
-        for (int line = 1; line < reportLine; ++line) {
-            EXPECT_TRUE(cellsAre(session, line, 1, session.cols(), brightWhiteOnBlue)) << "line " << line;
-        }
-        EXPECT_TRUE(cellsAre(session, questionLine - 1, 1, session.cols(), brightWhiteOnBlue));
+        expectPrinterFaultReported(session, fault.table, fault.errorNumber, fault.positions);
         // Nothing was made where no file could be opened.
         EXPECT_EQ(session.workDirEntries(), std::vector<std::string>{"fifo"});
     }

@@ -18,8 +18,7 @@ const std::vector<std::string> someValues = {"1000", "0", "300", "100", "0"};
 
 // The one line that stands for the picture while the window is too small.
 std::string sizeNotice(int columns, int lines, const std::string& grow = "25 filas") {
-    return "payback necesita 80x25 (hay " + std::to_string(columns) + "x" + std::to_string(lines) +
-           "): agrande a " + grow + ". Ctrl+\\ para salir";
+    return sizeNoticeLine(columns, lines, grow, "Ctrl+\\");
 }
 
 // Runs the program through the shell, so that something can stand on the
@@ -77,24 +76,6 @@ TEST(WindowSize, UnknownSizeWithoutATerminalForTheKeysIsRefused) {
     EXPECT_EQ(session.waitExit(), 1) << session.describeEnd();
     EXPECT_EQ(session.output(), "payback: la terminal debe tener al menos 80x25; tiene 0x0\r\n");
     EXPECT_TRUE(sameModes(session.modesAtStart(), session.modesNow()));
-}
-
-TEST(SmallWindow, AtStartShowsTheNoticeAndStartsOnceTheWindowIsBigEnough) {
-    TerminalSession session;
-    session.start({.rows = 24, .cols = 80});
-    ASSERT_TRUE(session.waitForLine(1, sizeNotice(80, 24)));
-    // Still too small: the notice follows the size.
-    session.resize(24, 100);
-    ASSERT_TRUE(session.waitForLine(1, sizeNotice(100, 24)));
-    session.resize(25, 80);
-    ASSERT_TRUE(waitForScreen(session, entryScreen({}), {firstPromptLine, typingColumn, true}, "the title screen"));
-    // The program runs as ever.
-    ASSERT_TRUE(enterValues(session, someValues));
-    ASSERT_TRUE(answerQuestion(session, confirmationQuestion, "N"));
-    ASSERT_TRUE(waitForScreen(session, entryScreen({}), {firstPromptLine, typingColumn, true}, "the entry again"));
-    session.sendKeys("\x1c");
-    EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
-    EXPECT_TRUE(terminalGivenBack(session));
 }
 
 struct GivingUp {

@@ -155,4 +155,9 @@ std::string tableFoot() { return "      \xC0" + std::string(49, '\xC4') + "\xD9"
 
 }  // namespace printed
 
+std::string sizeNoticeLine(int columns, int lines, const std::string& grow, const std::string& breakKey) {
+    return "payback necesita 80x25 (hay " + std::to_string(columns) + "x" + std::to_string(lines) + "): agrande a " +
+           grow + ". " + breakKey + " para salir";
+}
+
 }  // namespace e2e

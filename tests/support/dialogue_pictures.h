@@ -93,6 +93,10 @@ Screen scrolledUp(Screen screen, int times);
 // gone and line 25 is empty.
 Screen afterTheEnd(Screen picture);
 
+// The one line that stands for the picture while the window is too small:
+// what there is, `grow` the size to make it, `breakKey` the key that leaves.
+std::string sizeNoticeLine(int columns, int lines, const std::string& grow, const std::string& breakKey);
+
 // The run-time error report's text: "Error 6  at pgm-ctr: 416 ".
 std::string errorText(int number, int position);
 

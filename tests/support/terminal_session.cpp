@@ -34,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 // How long one look at the terminal may block before the loops check the
 // program's state and their deadline again.
 constexpr auto pollSlice = 100ms;
+// How long a wait takes unless told.
+constexpr std::chrono::milliseconds defaultTimeout = 10s;
 
 [[noreturn]] void throwSystemError(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -96,25 +98,6 @@ void resetSignals() {
 
 }  // namespace
 
-int pcToAnsi(int pcColor) {
-    static constexpr std::array<int, 8> ansiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
-    return ansiOfPc[static_cast<std::size_t>(pcColor & 7)] + (pcColor & 8);
-}
-
-CellColors pcColors(int pcForeground, int pcBackground) {
-    return CellColors{.fg = pcToAnsi(pcForeground), .bg = pcToAnsi(pcBackground)};
-}
-
-void PrintTo(const CellColors& colors, std::ostream* out) {
-    *out << "{fg " << colors.fg << ", bg " << colors.bg << (colors.bold ? ", bold" : "")
-         << (colors.blink ? ", blink" : "") << (colors.reverse ? ", reverse" : "") << "}";
-}
-
-void PrintTo(const CursorState& cursor, std::ostream* out) {
-    *out << "{line " << cursor.line << ", col " << cursor.col << (cursor.visible ? ", visible" : ", hidden")
-         << "}";
-}
-
 testing::AssertionResult sameModes(const termios& expected, const termios& actual) {
     std::ostringstream differences;
     const auto compare = [&differences](const char* field, unsigned long want, unsigned long got) {
@@ -133,32 +116,6 @@ testing::AssertionResult sameModes(const termios& expected, const termios& actua
     }
     if (differences.str().empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "terminal modes differ:" << differences.str();
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    const auto add = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
-    const auto code = static_cast<unsigned>(c);
-    if (code < 0x80) {
-        add(code);
-    } else if (code < 0x800) {
-        add(0xC0 | (code >> 6));
-        add(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        add(0xE0 | (code >> 12));
-        add(0x80 | ((code >> 6) & 0x3F));
-        add(0x80 | (code & 0x3F));
-    } else {
-        add(0xF0 | (code >> 18));
-        add(0x80 | ((code >> 12) & 0x3F));
-        add(0x80 | ((code >> 6) & 0x3F));
-        add(0x80 | (code & 0x3F));
-    }
-}
-
-std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::optional<pid_t> commandPid(TerminalSession& session, const std::string& name) {
@@ -186,7 +143,6 @@ TerminalSession::~TerminalSession() {
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
     if (childEnd_ >= 0) close(childEnd_);
-    if (vterm_ != nullptr) vterm_free(vterm_);
     std::error_code ignored;
     std::filesystem::remove_all(workDir_, ignored);
     std::filesystem::remove(errorPath_, ignored);
@@ -197,24 +153,13 @@ void TerminalSession::start(const SessionOptions& options) {
     rows_ = options.rows;
     cols_ = options.cols;
 
-    vterm_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, &TerminalSession::onTerminalReply, this);
-    screen_ = vterm_obtain_screen(vterm_);
-    state_ = vterm_obtain_state(vterm_);
-    // An xterm has an alternate screen; a program that leaves it at its end
-    // takes its last screen with it, and the tests must see that.
-    vterm_screen_enable_altscreen(screen_, 1);
-    callbacks_.settermprop = &TerminalSession::onSetTermProp;
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-    // Bold stays bold: colour indices are reported as the program sent them.
-    vterm_state_set_bold_highbright(state_, 0);
+    screen_ = std::make_unique<TerminalScreen>(rows_, cols_);
+    screen_->onReply([this](std::string_view reply) { pendingReplies_.append(reply); });
 
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.reportedSize ? options.reportedSize->first : rows_);
-    size.ws_col = static_cast<unsigned short>(options.reportedSize ? options.reportedSize->second : cols_);
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throwSystemError("openpty");
+    const PseudoTerminal terminal = openPseudoTerminal(options.reportedSize ? options.reportedSize->first : rows_,
+                                                       options.reportedSize ? options.reportedSize->second : cols_);
+    master_ = terminal.master;
+    slave_ = terminal.slave;
     setCloseOnExec(master_);
     setCloseOnExec(slave_);
     if (fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK) != 0) throwSystemError("fcntl O_NONBLOCK");
@@ -279,6 +224,11 @@ void TerminalSession::start(const SessionOptions& options) {
     }
 }
 
+void TerminalSession::startProgram(const ProgramStart& start) {
+    this->start({.rows = start.rows, .cols = start.cols, .environment = start.environment,
+                 .errorOutputApart = start.errorOutputApart});
+}
+
 std::vector<std::string> TerminalSession::workDirEntries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(workDir_)) {
@@ -310,7 +260,7 @@ void TerminalSession::resize(int rows, int cols) {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);
     if (ioctl(master_, TIOCSWINSZ, &size) != 0) throwSystemError("TIOCSWINSZ");
-    vterm_set_size(vterm_, rows, cols);
+    screen_->resize(rows, cols);
     rows_ = rows;
     cols_ = cols;
 }
@@ -348,7 +298,8 @@ bool TerminalSession::stopped() const {
 }
 
 testing::AssertionResult TerminalSession::waitFor(const std::function<bool()>& predicate, std::string_view what,
-                                                  std::chrono::milliseconds timeout) {
+                                                  Timeout patience) {
+    const std::chrono::milliseconds timeout = patience.value_or(defaultTimeout);
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         if (predicate()) return testing::AssertionSuccess();
@@ -367,24 +318,9 @@ testing::AssertionResult TerminalSession::waitFor(const std::function<bool()>& p
     }
 }
 
-testing::AssertionResult TerminalSession::waitForLine(int line, std::string_view text,
-                                                      std::chrono::milliseconds timeout) {
-    return waitFor([&] { return lineText(line, Trim::trailingBlanks) == text; },
-                   "line " + std::to_string(line) + " to read \"" + std::string(text) + "\"", timeout);
-}
-
-testing::AssertionResult TerminalSession::waitForCursor(int line, int col, std::chrono::milliseconds timeout) {
-    return waitFor(
-        [&] {
-            const CursorState now = cursor();
-            return now.line == line && now.col == col;
-        },
-        "the cursor at line " + std::to_string(line) + ", column " + std::to_string(col), timeout);
-}
-
-int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
+int TerminalSession::waitExit(Timeout timeout) {
     if (child_ <= 0) throw std::logic_error("no program was started");
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = Clock::now() + timeout.value_or(defaultTimeout);
     while (!reap(false)) {
         if (Clock::now() >= deadline) {
             kill(child_, SIGKILL);
@@ -436,80 +372,38 @@ std::string TerminalSession::describeEnd() const {
     return "exit status " + std::to_string(exitStatus_);
 }
 
-std::string TerminalSession::lineText(int line, Trim trim) const {
-    std::string text;
-    for (int col = 1; col <= cols_; ++col) {
-        const VTermScreenCell cell = cellAt(line, col);
-        if (cell.chars[0] == 0) {
-            text.push_back(' ');
-        } else {
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-                appendUtf8(text, static_cast<char32_t>(cell.chars[i]));
-            }
-        }
-        if (cell.width > 1) col += cell.width - 1;
-    }
-    if (trim == Trim::trailingBlanks) text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+const TerminalScreen& TerminalSession::screen() const {
+    if (screen_ == nullptr) throw std::logic_error("no program was started");
+    return *screen_;
 }
 
-char32_t TerminalSession::cellChar(int line, int col) const {
-    const VTermScreenCell cell = cellAt(line, col);
-    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+std::string TerminalSession::lineText(int line, Trim trim) const { return screen().lineText(line, trim); }
+
+char32_t TerminalSession::cellChar(int line, int col) const { return screen().cellChar(line, col); }
+
+CellColors TerminalSession::cellColors(int line, int col) const { return screen().cellColors(line, col); }
+
+CursorState TerminalSession::cursor() const { return screen().cursor(); }
+
+bool TerminalSession::cellShows(int line, int col, PcColours colours) const {
+    return cellColors(line, col) == pcColors(colours.foreground, colours.background);
 }
 
-CellColors TerminalSession::cellColors(int line, int col) const {
-    const VTermScreenCell cell = cellAt(line, col);
-    return CellColors{.fg = paletteIndex(cell.fg, false),
-                      .bg = paletteIndex(cell.bg, true),
-                      .bold = cell.attrs.bold != 0,
-                      .blink = cell.attrs.blink != 0,
-                      .reverse = cell.attrs.reverse != 0};
+bool TerminalSession::cellInOwnColours(int line, int col) const { return cellColors(line, col) == CellColors{}; }
+
+std::string TerminalSession::cellColoursText(int line, int col) const {
+    return testing::PrintToString(cellColors(line, col));
 }
 
-CursorState TerminalSession::cursor() const {
-    if (state_ == nullptr) throw std::logic_error("no program was started");
-    VTermPos position{};
-    vterm_state_get_cursorpos(state_, &position);
-    return CursorState{.line = position.row + 1, .col = position.col + 1, .visible = cursorVisible_};
-}
-
-std::string TerminalSession::screenText() const {
-    std::string text;
-    for (int line = 1; line <= rows_; ++line) {
-        if (line > 1) text += '\n';
-        text += lineText(line, Trim::trailingBlanks);
-    }
-    return text;
-}
-
-std::string TerminalSession::screenDump() const {
-    if (vterm_ == nullptr) return "(no screen: the program was not started)";
-    std::ostringstream dump;
-    dump << "screen (" << rows_ << "x" << cols_ << "):\n";
-    for (int line = 1; line <= rows_; ++line) {
-        dump << (line < 10 ? " " : "") << line << "|" << lineText(line, Trim::trailingBlanks) << "|\n";
-    }
-    const CursorState now = cursor();
-    dump << "cursor: ";
-    PrintTo(now, &dump);
-    return dump.str();
+testing::AssertionResult TerminalSession::leftAsFound() {
+    if (endedBySignal()) return testing::AssertionFailure() << describeEnd();
+    return sameModes(modesAtStart(), modesNow());
 }
 
 termios TerminalSession::modesNow() const {
     termios modes{};
     if (slave_ < 0 || tcgetattr(slave_, &modes) != 0) throwSystemError("tcgetattr");
     return modes;
-}
-
-int TerminalSession::onSetTermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* self = static_cast<TerminalSession*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
-    return 1;
-}
-
-void TerminalSession::onTerminalReply(const char* bytes, size_t length, void* user) {
-    static_cast<TerminalSession*>(user)->pendingReplies_.append(bytes, length);
 }
 
 bool TerminalSession::pump(std::chrono::milliseconds timeout) {
@@ -524,7 +418,7 @@ bool TerminalSession::pump(std::chrono::milliseconds timeout) {
         const ssize_t got = read(master_, buffer.data(), buffer.size());
         if (got > 0) {
             output_.append(buffer.data(), static_cast<size_t>(got));
-            vterm_input_write(vterm_, buffer.data(), static_cast<size_t>(got));
+            screen_->feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
             readSomething = true;
             continue;
         }
@@ -588,28 +482,13 @@ bool TerminalSession::reap(bool block) {
     return true;
 }
 
-VTermScreenCell TerminalSession::cellAt(int line, int col) const {
-    if (screen_ == nullptr) throw std::logic_error("no program was started");
-    if (line < 1 || line > rows_ || col < 1 || col > cols_) {
-        throw std::out_of_range("cell " + std::to_string(line) + "," + std::to_string(col) + " is off the screen");
-    }
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{.row = line - 1, .col = col - 1}, &cell);
-    return cell;
-}
-
-int TerminalSession::paletteIndex(const VTermColor& color, bool background) const {
-    if (background ? VTERM_COLOR_IS_DEFAULT_BG(&color) : VTERM_COLOR_IS_DEFAULT_FG(&color)) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
-    for (int index = 0; index < 256; ++index) {
-        VTermColor entry{};
-        vterm_state_get_palette_color(state_, index, &entry);
-        vterm_state_convert_color_to_rgb(state_, &entry);
-        if (entry.rgb.red == color.rgb.red && entry.rgb.green == color.rgb.green && entry.rgb.blue == color.rgb.blue) {
-            return index;
-        }
-    }
-    return -2;
+PseudoTerminal openPseudoTerminal(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    PseudoTerminal terminal;
+    if (openpty(&terminal.master, &terminal.slave, nullptr, nullptr, &size) != 0) throwSystemError("openpty");
+    return terminal;
 }
 
 }  // namespace e2e

@@ -4,18 +4,21 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "program_session.h"
+#include "terminal_screen.h"
 
 #ifndef PAYBACK_BINARY
 #define PAYBACK_BINARY "payback"
@@ -24,36 +27,6 @@
 namespace e2e {
 
 using namespace std::chrono_literals;
-
-// The terminal colour index that shows a PC colour: the PC numbers its
-// colours blue-green-red, the terminal red-green-blue; bit 3 is bright on both.
-int pcToAnsi(int pcColor);
-
-// What the terminal shows of one cell's colours and rendition. Colours are
-// palette indices; -1 is the terminal's default colour, -2 an RGB colour
-// that is no palette entry.
-struct CellColors {
-    int fg = -1;
-    int bg = -1;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-
-    bool operator==(const CellColors&) const = default;
-};
-void PrintTo(const CellColors& colors, std::ostream* out);
-
-// Plain colours in terminal indices for a PC foreground on a PC background.
-CellColors pcColors(int pcForeground, int pcBackground);
-
-struct CursorState {
-    int line = 1;  // 1-based
-    int col = 1;   // 1-based
-    bool visible = true;
-
-    bool operator==(const CursorState&) const = default;
-};
-void PrintTo(const CursorState& cursor, std::ostream* out);
 
 struct SessionOptions {
     std::string binary = PAYBACK_BINARY;
@@ -82,8 +55,6 @@ struct SessionOptions {
 // account of their differences for a failure message.
 testing::AssertionResult sameModes(const termios& expected, const termios& actual);
 
-enum class Trim { none, trailingBlanks };
-
 // A program running in a pseudo-terminal whose output is read by libvterm,
 // as a user's terminal emulator would show it. The session owns a fresh
 // work directory, the program's current directory, removed at the end.
@@ -91,23 +62,25 @@ enum class Trim { none, trailingBlanks };
 // The harness keeps its own descriptor of the terminal's slave side open, so
 // the terminal and its modes outlive the program and its last output can be
 // read after it has ended.
-class TerminalSession {
+class TerminalSession final : public ProgramSession {
 public:
     TerminalSession();
-    ~TerminalSession();
-    TerminalSession(const TerminalSession&) = delete;
-    TerminalSession& operator=(const TerminalSession&) = delete;
+    ~TerminalSession() override;
 
     // Starts the program; throws std::runtime_error when it cannot.
     void start(const SessionOptions& options = {});
+    // The program under test (PAYBACK_BINARY), its standard error apart when told.
+    void startProgram(const ProgramStart& start) override;
 
-    const std::filesystem::path& workDir() const { return workDir_; }
-    std::filesystem::path workPath(std::string_view name) const { return workDir_ / name; }
+    const std::filesystem::path& workDir() const override { return workDir_; }
     // Names of the entries in the work directory, sorted.
-    std::vector<std::string> workDirEntries() const;
+    std::vector<std::string> workDirEntries() const override;
 
     // Input: bytes as the terminal sends them for typed keys.
     void sendKeys(std::string_view bytes);
+    // ASCII text is its own bytes; the break key is the byte 1Ch.
+    void typeText(std::string_view text) override { sendKeys(text); }
+    void pressBreakKey() override { sendKeys("\x1C"); }
     void sendSignal(int signalNumber);
     // Sends a signal to the terminal's foreground process group, as the
     // terminal's own signal keys do.
@@ -115,7 +88,7 @@ public:
     // The terminal's foreground process group, -1 when it cannot be told.
     pid_t foregroundGroup() const;
     // A new window size: the kernel sends SIGWINCH to the program.
-    void resize(int rows, int cols);
+    void resize(int rows, int cols) override;
     // Closes the terminal's master side, as a terminal window closed by the user.
     void hangUp();
     // Bytes written to the terminal by another program (a shell), shown as
@@ -126,42 +99,38 @@ public:
     // Whether the program is stopped (by SIGSTOP, say).
     bool stopped() const;
 
-    // Reads the terminal until the predicate holds. Fails early, once the
-    // output has been read to its end, when the program has ended. On
-    // failure the message holds the screen and the cursor.
+    // Reads the terminal until the predicate holds (10 s unless told); the
+    // program's end is seen once its output has been read to its end.
     testing::AssertionResult waitFor(const std::function<bool()>& predicate, std::string_view what,
-                                     std::chrono::milliseconds timeout = 10s);
-    // Waits until the line, trailing blanks trimmed, is exactly the text.
-    testing::AssertionResult waitForLine(int line, std::string_view text,
-                                         std::chrono::milliseconds timeout = 10s);
-    testing::AssertionResult waitForCursor(int line, int col, std::chrono::milliseconds timeout = 10s);
+                                     Timeout timeout = {}) override;
 
     // Waits for the program's end while reading its output. The exit status,
     // 128 + the signal when a signal ended it, or -1 after the timeout, when
     // the program has been killed.
-    int waitExit(std::chrono::milliseconds timeout = 10s);
+    int waitExit(Timeout timeout = {}) override;
     // The same wait without reading the terminal, as a terminal that has
     // stopped taking output: what the program writes stays unread.
     int waitExitUnread(std::chrono::milliseconds timeout = 10s);
     // Reads the terminal for the given time, or until the program has ended
     // and its last output has been read.
     void readOutputFor(std::chrono::milliseconds duration);
-    bool running();
+    bool running() override;
     bool endedBySignal() const { return endSignal_ != 0; }
     int endSignal() const { return endSignal_; }
-    std::string describeEnd() const;
+    std::string describeEnd() const override;
 
     // The screen. Lines and columns count from 1.
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    std::string lineText(int line, Trim trim = Trim::none) const;
-    char32_t cellChar(int line, int col) const;
+    int rows() const override { return rows_; }
+    int cols() const override { return cols_; }
+    std::string lineText(int line, Trim trim = Trim::none) const override;
+    char32_t cellChar(int line, int col) const override;
     CellColors cellColors(int line, int col) const;
-    CursorState cursor() const;
-    // All lines, trailing blanks trimmed, joined by line ends.
-    std::string screenText() const;
-    // The screen with line numbers and the cursor, for failure messages.
-    std::string screenDump() const;
+    CursorState cursor() const override;
+    bool cellShows(int line, int col, PcColours colours) const override;
+    bool cellInOwnColours(int line, int col) const override;
+    std::string cellColoursText(int line, int col) const override;
+    // No signal ended the program, and the terminal has its modes back.
+    testing::AssertionResult leftAsFound() override;
 
     // The terminal modes just before the program started, and now.
     const termios& modesAtStart() const { return modesAtStart_; }
@@ -170,11 +139,13 @@ public:
     // Every byte the program wrote to the terminal.
     const std::string& output() const { return output_; }
     // What the program wrote to its standard error when it went apart.
-    std::string errorOutput() const;
+    std::string errorOutput() const override;
+
+protected:
+    bool hasScreen() const override { return screen_ != nullptr; }
 
 private:
-    static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
-    static void onTerminalReply(const char* bytes, size_t length, void* user);
+    const TerminalScreen& screen() const;
 
     // Reads what the program wrote, waiting at most the timeout for the
     // first bytes; true when something was read.
@@ -183,8 +154,6 @@ private:
     void flushReplies();
     void writeToMaster(std::string_view bytes);
     bool reap(bool block);
-    VTermScreenCell cellAt(int line, int col) const;
-    int paletteIndex(const VTermColor& color, bool background) const;
 
     std::filesystem::path workDir_;
     std::filesystem::path errorPath_;  // beside the work directory
@@ -197,21 +166,19 @@ private:
     bool ended_ = false;
     int exitStatus_ = -1;
     int endSignal_ = 0;
-    bool cursorVisible_ = true;
     termios modesAtStart_{};
     std::string output_;
     std::string pendingReplies_;
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    VTermState* state_ = nullptr;
-    VTermScreenCallbacks callbacks_{};
+    std::unique_ptr<TerminalScreen> screen_;
 };
 
-// Appends the UTF-8 bytes of one character.
-void appendUtf8(std::string& out, char32_t c);
-
-// The whole content of a file; empty optional when it does not exist.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+// A pseudo-terminal of the test's own, its window size set; throws
+// std::runtime_error when none can be had.
+struct PseudoTerminal {
+    int master = -1;
+    int slave = -1;
+};
+PseudoTerminal openPseudoTerminal(int rows, int cols);
 
 // The process number a printer command wrote, ended by a newline, to the
 // file `name` of the session's work directory, once it is there.

@@ -14,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long the waits let the program work between two looks at its console.
 constexpr DWORD lookInterval = 5;
+// How long a wait takes unless told.
+constexpr std::chrono::milliseconds defaultTimeout = 20s;
 
 [[noreturn]] void throwWindowsError(const std::string& what) {
     throw std::runtime_error(what + ": Windows error " + std::to_string(GetLastError()));
@@ -104,10 +106,6 @@ void PrintTo(const Key& key, std::ostream* out) {
          << key.controlState << "}";
 }
 
-void PrintTo(const CursorState& cursor, std::ostream* out) {
-    *out << "{line " << cursor.line << ", col " << cursor.col << (cursor.visible ? ", visible" : ", hidden") << "}";
-}
-
 void PrintTo(const ConsoleState& state, std::ostream* out) {
     *out << std::hex << "{input mode " << state.inputMode << ", output mode " << state.outputMode << ", attributes "
          << state.attributes << std::dec << ", cursor size " << state.cursorSize
@@ -151,12 +149,6 @@ std::wstring utf16(std::string_view text) {
     return wide;
 }
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::filesystem::path windowsPath(std::string_view path) {
     std::string text(path);
     if (text.starts_with('/')) text = "Z:" + text;
@@ -164,7 +156,24 @@ std::filesystem::path windowsPath(std::string_view path) {
     return std::filesystem::path(utf16(text));
 }
 
-ConsoleSession::ConsoleSession() : workDir_(makeWorkDir()) {}
+WORD attributeOf(e2e::PcColours colours) {
+    return static_cast<WORD>(colours.foreground | (colours.background << 4));
+}
+
+ConsoleSession::ConsoleSession(std::filesystem::path programUnderTest)
+    : programUnderTest_(std::move(programUnderTest)), workDir_(makeWorkDir()) {}
+
+void ConsoleSession::startProgram(const e2e::ProgramStart& start) {
+    if (programUnderTest_.empty()) throw std::logic_error("the session was given no program to start");
+    SessionOptions options{.program = programUnderTest_, .rows = start.rows, .cols = start.cols,
+                           .errorOutputApart = start.errorOutputApart};
+    for (const auto& [name, value] : start.environment) {
+        options.environment[utf16(name)] = value ? std::optional(utf16(*value)) : std::nullopt;
+    }
+    this->start(options);
+}
+
+void ConsoleSession::pressBreakKey() { press(keys::ctrlBackslash); }
 
 std::filesystem::path ConsoleSession::errorPath() const {
     std::filesystem::path path = workDir_;
@@ -264,6 +273,8 @@ void ConsoleSession::start(const SessionOptions& options) {
     if (!CreatePipe(&inputRead, &inputWrite_, nullptr, 0)) throwWindowsError("CreatePipe");
     if (!CreatePipe(&outputRead_, &outputWrite, nullptr, 0)) throwWindowsError("CreatePipe");
     const COORD size{static_cast<SHORT>(options.cols), static_cast<SHORT>(options.rows)};
+    windowRows_ = options.rows;
+    windowCols_ = options.cols;
     const HRESULT made = CreatePseudoConsole(size, inputRead, outputWrite, 0, &console_);
     // The pseudoconsole holds its own copies.
     closeHandle(inputRead);
@@ -430,6 +441,8 @@ void ConsoleSession::press(const std::vector<Key>& pressed) {
 
 void ConsoleSession::resize(int rows, int cols) {
     if (console_ == nullptr) throw std::logic_error("no pseudoconsole");
+    windowRows_ = rows;
+    windowCols_ = cols;
     const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
     const HRESULT resized = ResizePseudoConsole(console_, size);
     if (resized != E_NOTIMPL) {
@@ -474,15 +487,16 @@ void ConsoleSession::refresh() {
     picture_ = std::move(picture);
 }
 
-bool ConsoleSession::running() const {
+bool ConsoleSession::processRunning() const {
     return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
 
 testing::AssertionResult ConsoleSession::waitFor(const std::function<bool()>& predicate, std::string_view what,
-                                                 std::chrono::milliseconds timeout) {
+                                                 Timeout patience) {
+    const std::chrono::milliseconds timeout = patience.value_or(defaultTimeout);
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        const bool wasRunning = running();
+        const bool wasRunning = processRunning();
         refresh();
         if (predicate()) return testing::AssertionSuccess();
         if (!wasRunning) {
@@ -498,25 +512,11 @@ testing::AssertionResult ConsoleSession::waitFor(const std::function<bool()>& pr
     }
 }
 
-testing::AssertionResult ConsoleSession::waitForLine(int line, std::string_view text,
-                                                     std::chrono::milliseconds timeout) {
-    return waitFor([&] { return lineText(line, true) == text; },
-                   "line " + std::to_string(line) + " to read \"" + std::string(text) + "\"", timeout);
-}
-
-testing::AssertionResult ConsoleSession::waitForCursor(int line, int col, std::chrono::milliseconds timeout) {
-    return waitFor(
-        [&] {
-            const CursorState now = cursor();
-            return now.line == line && now.col == col;
-        },
-        "the cursor at line " + std::to_string(line) + ", column " + std::to_string(col), timeout);
-}
-
-int ConsoleSession::waitExit(std::chrono::milliseconds timeout) {
+int ConsoleSession::waitExit(Timeout timeout) {
     if (process_ == nullptr) throw std::logic_error("no program was started");
     if (!ended_) {
-        if (WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+        const auto wait = static_cast<DWORD>(timeout.value_or(defaultTimeout).count());
+        if (WaitForSingleObject(process_, wait) != WAIT_OBJECT_0) {
             TerminateProcess(process_, 1);
             WaitForSingleObject(process_, INFINITE);
             killed_ = true;
@@ -532,7 +532,7 @@ std::string ConsoleSession::describeEnd() const {
     if (process_ == nullptr) return "not started";
     DWORD status = exitStatus_;
     if (!ended_) {
-        if (running()) return "still running";
+        if (processRunning()) return "still running";
         GetExitCodeProcess(process_, &status);
     }
     if (killed_) return "ended by the harness after the timeout";
@@ -546,41 +546,47 @@ const CHAR_INFO& ConsoleSession::cellAt(int line, int col) const {
     return picture_.cells[static_cast<std::size_t>((line - 1) * picture_.cols + (col - 1))];
 }
 
-std::string ConsoleSession::lineText(int line, bool trimTrailingBlanks) const {
+std::string ConsoleSession::lineText(int line, Trim trim) const {
     std::wstring text;
     for (int col = 1; col <= picture_.cols; ++col) {
         const wchar_t c = cellAt(line, col).Char.UnicodeChar;
         text.push_back(c == 0 ? L' ' : c);
     }
-    if (trimTrailingBlanks) text.erase(text.find_last_not_of(L' ') + 1);
+    if (trim == Trim::trailingBlanks) text.erase(text.find_last_not_of(L' ') + 1);
     return utf8(text);
 }
 
-wchar_t ConsoleSession::cellChar(int line, int col) const {
+char32_t ConsoleSession::cellChar(int line, int col) const {
     const wchar_t c = cellAt(line, col).Char.UnicodeChar;
-    return c == 0 ? L' ' : c;
+    return c == 0 ? U' ' : static_cast<char32_t>(c);
 }
 
 WORD ConsoleSession::cellAttribute(int line, int col) const { return cellAt(line, col).Attributes; }
 
-std::string ConsoleSession::screenText() const {
-    std::string text;
-    for (int line = 1; line <= picture_.rows; ++line) {
-        if (line > 1) text += '\n';
-        text += lineText(line, true);
-    }
-    return text;
+bool ConsoleSession::cellShows(int line, int col, e2e::PcColours colours) const {
+    return cellAttribute(line, col) == attributeOf(colours);
 }
 
-std::string ConsoleSession::screenDump() const {
-    std::ostringstream dump;
-    dump << "screen (" << picture_.rows << "x" << picture_.cols << "):\n";
-    for (int line = 1; line <= picture_.rows; ++line) {
-        dump << (line < 10 ? " " : "") << line << "|" << lineText(line, true) << "|\n";
+bool ConsoleSession::cellInOwnColours(int line, int col) const {
+    return cellAttribute(line, col) == stateAtStart_.attributes;
+}
+
+std::string ConsoleSession::cellColoursText(int line, int col) const {
+    std::ostringstream text;
+    text << "attribute " << std::hex << cellAttribute(line, col);
+    return text.str();
+}
+
+testing::AssertionResult ConsoleSession::leftAsFound() {
+    if (stateNow() != stateAtStart()) {
+        return testing::AssertionFailure() << "the console was found as " << testing::PrintToString(stateAtStart())
+                                           << " and left as " << testing::PrintToString(stateNow());
     }
-    dump << "cursor: ";
-    PrintTo(picture_.cursor, &dump);
-    return dump.str();
+    if (rows() != windowRows_ || cols() != windowCols_) {
+        return testing::AssertionFailure() << "the window is " << cols() << "x" << rows() << ", was made "
+                                           << windowCols_ << "x" << windowRows_;
+    }
+    return testing::AssertionSuccess();
 }
 
 }  // namespace console_e2e

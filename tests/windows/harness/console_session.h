@@ -18,9 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "program_session.h"
+
 namespace console_e2e {
 
 using namespace std::chrono_literals;
+using e2e::CursorState;
+using e2e::Timeout;
+using e2e::readFileBytes;
+using e2e::Trim;
 
 // One key as the console delivers it: the virtual-key code, the character
 // it gives (0 for none) and the control keys held with it.
@@ -50,18 +56,12 @@ inline constexpr Key ctrlBackslash{VK_OEM_5, 0x1C, LEFT_CTRL_PRESSED};
 inline constexpr Key altX{'X', L'x', LEFT_ALT_PRESSED};
 }  // namespace keys
 
+// The attribute of a cell in these colours.
+WORD attributeOf(e2e::PcColours colours);
+
 // The keys that type an ASCII text: each character with its own key and
 // Shift where the keyboard needs it; CR is Enter, BS is Backspace.
 std::vector<Key> keysOf(std::string_view text);
-
-struct CursorState {
-    int line = 1;  // 1-based, in the visible window
-    int col = 1;
-    bool visible = true;
-
-    bool operator==(const CursorState&) const = default;
-};
-void PrintTo(const CursorState& cursor, std::ostream* out);
 
 // The console modes and the cursor's shape, as a program finds and must leave them.
 struct ConsoleState {
@@ -92,7 +92,7 @@ struct ConsolePicture {
     int rows = 0;
     int cols = 0;
     std::vector<CHAR_INFO> cells;  // rows x cols, line by line
-    CursorState cursor{};
+    CursorState cursor{};  // in the visible window
 };
 
 // A program running in a pseudoconsole. The session owns a fresh work
@@ -101,65 +101,70 @@ struct ConsolePicture {
 // the program has ended: the console lives as long as the session.
 //
 // One session at a time per test process: a process has one console.
-class ConsoleSession {
+class ConsoleSession final : public e2e::ProgramSession {
 public:
-    ConsoleSession();
-    ~ConsoleSession();
-    ConsoleSession(const ConsoleSession&) = delete;
-    ConsoleSession& operator=(const ConsoleSession&) = delete;
+    // The program that startProgram starts, when there is one.
+    explicit ConsoleSession(std::filesystem::path programUnderTest = {});
+    ~ConsoleSession() override;
 
     // Starts the program; throws std::runtime_error when it cannot.
     void start(const SessionOptions& options);
+    void startProgram(const e2e::ProgramStart& start) override;
 
-    const std::filesystem::path& workDir() const { return workDir_; }
-    std::filesystem::path workPath(std::string_view name) const { return workDir_ / name; }
+    const std::filesystem::path& workDir() const override { return workDir_; }
     // Names of the entries in the work folder, sorted.
-    std::vector<std::string> workDirEntries() const;
+    std::vector<std::string> workDirEntries() const override;
 
     // Input: each key pressed and released, in order.
     void press(const Key& key);
     void press(const std::vector<Key>& keys);
     void type(std::string_view text) { press(keysOf(text)); }
+    void typeText(std::string_view text) override { type(text); }
+    // Ctrl+\.
+    void pressBreakKey() override;
     // A new size of the pseudoconsole, as a user resizing the window.
-    void resize(int rows, int cols);
+    void resize(int rows, int cols) override;
 
-    // Reads the console until the predicate holds. Fails early, once the
-    // last picture has been read, when the program has ended. On failure the
-    // message holds the screen and the cursor.
+    // Reads the console until the predicate holds (20 s unless told: wine
+    // starts and draws slowly).
     testing::AssertionResult waitFor(const std::function<bool()>& predicate, std::string_view what,
-                                     std::chrono::milliseconds timeout = 20s);
-    testing::AssertionResult waitForLine(int line, std::string_view text, std::chrono::milliseconds timeout = 20s);
-    testing::AssertionResult waitForCursor(int line, int col, std::chrono::milliseconds timeout = 20s);
+                                     Timeout timeout = {}) override;
 
     // Waits for the program's end; its exit status, or -1 after the timeout,
     // when the program has been ended by the harness. The last picture is
     // read once it has ended.
-    int waitExit(std::chrono::milliseconds timeout = 20s);
-    bool running() const;
-    std::string describeEnd() const;
+    int waitExit(Timeout timeout = {}) override;
+    bool running() override { return processRunning(); }
+    std::string describeEnd() const override;
 
     // The screen as last read. Lines and columns count from 1.
-    int rows() const { return picture_.rows; }
-    int cols() const { return picture_.cols; }
-    std::string lineText(int line, bool trimTrailingBlanks = false) const;
-    wchar_t cellChar(int line, int col) const;
+    int rows() const override { return picture_.rows; }
+    int cols() const override { return picture_.cols; }
+    std::string lineText(int line, Trim trim = Trim::none) const override;
+    char32_t cellChar(int line, int col) const override;
     WORD cellAttribute(int line, int col) const;
-    CursorState cursor() const { return picture_.cursor; }
-    // All lines, trailing blanks trimmed, joined by line ends.
-    std::string screenText() const;
-    // The screen with line numbers and the cursor, for failure messages.
-    std::string screenDump() const;
+    CursorState cursor() const override { return picture_.cursor; }
+    bool cellShows(int line, int col, e2e::PcColours colours) const override;
+    bool cellInOwnColours(int line, int col) const override;
+    std::string cellColoursText(int line, int col) const override;
     // Reads the console again.
     void refresh();
 
     // The console's modes and cursor as the program found them, and now.
     const ConsoleState& stateAtStart() const { return stateAtStart_; }
     ConsoleState stateNow() const;
+    // The console's modes, colours and cursor as the program found them, and
+    // its window the size the session gave it.
+    testing::AssertionResult leftAsFound() override;
 
     // What the program wrote to its standard error when it went apart.
-    std::string errorOutput() const;
+    std::string errorOutput() const override;
+
+protected:
+    bool hasScreen() const override { return picture_.rows > 0; }
 
 private:
+    bool processRunning() const;
     struct StandardHandles {
         HANDLE input = INVALID_HANDLE_VALUE;
         HANDLE output = INVALID_HANDLE_VALUE;
@@ -175,7 +180,10 @@ private:
     void attach(DWORD processId);
     void closeConsole();
 
+    std::filesystem::path programUnderTest_;
     std::filesystem::path workDir_;
+    int windowRows_ = 0;  // as the session set them
+    int windowCols_ = 0;
     HPCON console_ = nullptr;
     HANDLE inputWrite_ = INVALID_HANDLE_VALUE;  // the terminal side of the pseudoconsole's input
     // and of its output, drained by a thread: the harness reads the console itself
@@ -195,9 +203,6 @@ private:
 std::string utf8(std::wstring_view text);
 // UTF-8 text as UTF-16.
 std::wstring utf16(std::string_view text);
-
-// The whole content of a file; empty optional when it does not exist.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
 
 // A path the way Windows names it: a path of the machine that runs wine
 // (/work/...) lives on wine's drive Z:.

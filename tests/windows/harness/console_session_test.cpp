@@ -18,16 +18,16 @@ TEST(ConsoleSession, ReadsTheCellsAndTheirAttributesAsDrawn) {
     ASSERT_TRUE(session.waitForCursor(3, 1));
     ASSERT_EQ(session.rows(), 25);
     ASSERT_EQ(session.cols(), 80);
-    EXPECT_EQ(session.lineText(1, true), "╔═ echo ═╗red" + std::string(66, ' ') + "á");
-    EXPECT_EQ(session.cellChar(1, 1), L'\u2554');
+    EXPECT_EQ(session.lineText(1, Trim::trailingBlanks), "╔═ echo ═╗red" + std::string(66, ' ') + "á");
+    EXPECT_EQ(session.cellChar(1, 1), U'\u2554');
     EXPECT_EQ(session.cellAttribute(1, 1), 0x1F);
     EXPECT_EQ(session.cellAttribute(1, 10), 0x1F);
     EXPECT_EQ(session.cellAttribute(1, 11), FOREGROUND_RED | FOREGROUND_INTENSITY);
     EXPECT_EQ(session.cellAttribute(1, 80), BACKGROUND_GREEN | 0x0E);
-    EXPECT_EQ(session.lineText(6, true), "size 80x25");
+    EXPECT_EQ(session.lineText(6, Trim::trailingBlanks), "size 80x25");
     EXPECT_TRUE(session.cursor().visible);
     // The program's standard handles are the console's.
-    EXPECT_EQ(session.lineText(7, true), "standard handles console console console");
+    EXPECT_EQ(session.lineText(7, Trim::trailingBlanks), "standard handles console console console");
 }
 
 TEST(ConsoleSession, KnowsHowTheProgramFoundTheConsole) {
@@ -51,10 +51,10 @@ TEST(ConsoleSession, TypesKeysThatArriveWithTheirCodesAndControlState) {
     ASSERT_TRUE(session.waitForCursor(3, 1));
     session.type("Ab 1");
     ASSERT_TRUE(session.waitFor(
-        [&] { return session.lineText(3, true) == "Ab 1" && session.cursor() == CursorState{3, 5, true}; },
+        [&] { return session.lineText(3, Trim::trailingBlanks) == "Ab 1" && session.cursor() == CursorState{3, 5, true}; },
         "Ab 1 typed"));
     EXPECT_EQ(session.cellAttribute(3, 1), 0x1E);
-    EXPECT_EQ(session.lineText(4, true), "key 49 char 49 state 0");
+    EXPECT_EQ(session.lineText(4, Trim::trailingBlanks), "key 49 char 49 state 0");
 
     session.press(keys::f1);
     EXPECT_TRUE(session.waitForLine(4, "key 112 char 0 state 0"));
@@ -76,8 +76,8 @@ TEST(ConsoleSession, KeepsTheLastPictureAfterTheEnd) {
     session.type("xyz\r");
     EXPECT_EQ(session.waitExit(), 3);
     EXPECT_FALSE(session.running());
-    EXPECT_EQ(session.lineText(3, true), "xyz");
-    EXPECT_EQ(session.lineText(4, true), "key 13 char 13 state 0");
+    EXPECT_EQ(session.lineText(3, Trim::trailingBlanks), "xyz");
+    EXPECT_EQ(session.lineText(4, Trim::trailingBlanks), "key 13 char 13 state 0");
     EXPECT_EQ(session.describeEnd(), "exit status 3");
     // A wait after the end fails at once, with the screen in its message.
     const testing::AssertionResult never = session.waitFor([] { return false; }, "nothing", 60s);
@@ -121,7 +121,7 @@ TEST(ConsoleSession, SendsStandardErrorToTheConsoleOrApart) {
         ASSERT_TRUE(session.waitForCursor(3, 1));
         session.type("ab\r");
         EXPECT_EQ(session.waitExit(), 2);
-        EXPECT_EQ(session.lineText(3, true), apart ? "ab" : "abecho ends");
+        EXPECT_EQ(session.lineText(3, Trim::trailingBlanks), apart ? "ab" : "abecho ends");
         EXPECT_EQ(session.errorOutput(), apart ? "echo ends\r\n" : "");
     }
 }
