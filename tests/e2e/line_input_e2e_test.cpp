@@ -3,6 +3,7 @@
 // the keys that are ignored as a whole, the answers that act at the three
 // questions, keys typed ahead and the end of the terminal's input.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,44 @@ TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnoredAsAWhole) {
         ASSERT_TRUE(answerQuestion(session, confirmationQuestion, ""));
         EXPECT_TRUE(waitForScreen(session, withQuestion(withRows({tableRow("0", keyCase.cost, "200")}), printOffer),
                                   atPrintOffer, "the table of a cost of " + keyCase.cost));
+        session.sendKeys("\x1C");
+        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
+    }
+}
+
+// A Left arrow whose Esc comes in one write and the rest in the next: within
+// the Esc timing it is still the arrow (it takes back the last character);
+// once the timing is over the Esc is a key of its own (it empties the
+// line) and the rest is typed text.
+TEST(EscTiming, ASequenceSplitAcrossWritesIsOneKeyWithinTheTimingAndTwoBeyondIt) {
+    struct SplitCase {
+        const char* name;
+        std::chrono::milliseconds gap;
+        std::string echoAfterEsc;  // what the entry shows once the gap is over
+        std::string echo;          // and once the rest is taken
+    };
+    const std::vector<SplitCase> cases = {
+        {"Within", std::chrono::milliseconds{20}, "12", "1"},
+        {"Beyond", std::chrono::milliseconds{300}, "", "[D"},
+    };
+    for (const SplitCase& split : cases) {
+        SCOPED_TRACE(split.name);
+        TerminalSession session;
+        session.start(withPrinterFile(session));
+        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
+        session.sendKeys("12");
+        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn + 2));
+        session.sendKeys("\x1B");
+        session.readOutputFor(split.gap);
+        Screen shown = entryScreen({});
+        shown.back() += split.echoAfterEsc;
+        ASSERT_TRUE(screenIs(session, shown)) << session.screenDump();
+        session.sendKeys("[D");
+        shown = entryScreen({});
+        shown.back() += split.echo;
+        EXPECT_TRUE(waitForScreen(session, shown,
+                                  {firstPromptLine, typingColumn + static_cast<int>(split.echo.size()), true},
+                                  "the entry to show |" + split.echo + "|"));
         session.sendKeys("\x1C");
         EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     }
