@@ -6,7 +6,8 @@
 namespace {
 
 KeyDecoder::Source decoderSource(KeyQueue::Source source) {
-    return source == KeyQueue::Source::byteStream ? KeyDecoder::Source::byteStream : KeyDecoder::Source::terminal;
+    return source == KeyQueue::Source::byteStream ? KeyDecoder::Source::byteStream
+                                                  : KeyDecoder::Source::terminal;
 }
 
 }  // namespace

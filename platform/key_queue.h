@@ -39,8 +39,6 @@ public:
 
     KeyQueue(Source source, BreakFlag& breakFlag);
 
-    Source source() const { return source_; }
-
     // Decodes bytes as they are read.
     void takeBytes(std::span<const std::uint8_t> bytes);
     // Takes a key, or the break key, already decoded.

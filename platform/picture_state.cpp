@@ -2,7 +2,9 @@
 
 #include "platform/size_notice.h"
 
-bool pictureFits(int columns, int lines) { return columns >= ScreenBuffer::columns && lines >= ScreenBuffer::lines; }
+bool pictureFits(int columns, int lines) {
+    return columns >= ScreenBuffer::columns && lines >= ScreenBuffer::lines;
+}
 
 void PictureState::take(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
     cells_ = cells;

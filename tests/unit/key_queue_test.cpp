@@ -15,7 +15,8 @@ namespace {
 using Source = KeyQueue::Source;
 
 void feed(KeyQueue& queue, std::string_view bytes) {
-    queue.takeBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    queue.takeBytes(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The keys the queue gives until it gives none.
@@ -35,9 +36,9 @@ struct SourceCase {
     const char* what;
     Source source;
     std::string bytes;
-    bool breakOnRead;              // raised as soon as the bytes are read
-    std::vector<Key> keysBefore;   // the keys the queue gives first
-    bool breakAfterKeys;           // raised once those keys are taken
+    bool breakOnRead;             // raised as soon as the bytes are read
+    std::vector<Key> keysBefore;  // the keys the queue gives first
+    bool breakAfterKeys;          // raised once those keys are taken
 };
 
 void PrintTo(const SourceCase& testCase, std::ostream* out) { *out << testCase.what; }
@@ -57,26 +58,54 @@ TEST_P(KeyQueueSources, TellTheBreakAndTheKeysAsTheirSourceMeansThem) {
 INSTANTIATE_TEST_SUITE_P(
     Bytes, KeyQueueSources,
     ::testing::Values(
-        SourceCase{"TerminalBreakAheadOfTheKeys", Source::terminal, "ab\x1c" "c", true,
-                   {typed('a'), typed('b'), typed('c')}, true},
-        SourceCase{"WholeKeysBreakAheadOfTheKeys", Source::wholeKeys, "ab\x1c" "c", true,
-                   {typed('a'), typed('b'), typed('c')}, true},
+        SourceCase{"TerminalBreakAheadOfTheKeys",
+                   Source::terminal,
+                   "ab\x1c"
+                   "c",
+                   true,
+                   {typed('a'), typed('b'), typed('c')},
+                   true},
+        SourceCase{"WholeKeysBreakAheadOfTheKeys",
+                   Source::wholeKeys,
+                   "ab\x1c"
+                   "c",
+                   true,
+                   {typed('a'), typed('b'), typed('c')},
+                   true},
         // The break key waits its turn; the keys after it stay queued.
-        SourceCase{"ByteStreamBreakInItsTurn", Source::byteStream, "ab\x1c" "c", false, {typed('a'), typed('b')},
+        SourceCase{"ByteStreamBreakInItsTurn",
+                   Source::byteStream,
+                   "ab\x1c"
+                   "c",
+                   false,
+                   {typed('a'), typed('b')},
                    true},
         // Esc and a character: an Alt combination from a terminal, two keys
         // in a stream.
-        SourceCase{"TerminalAltCombination", Source::terminal, "\x1bx1", false, {keys::ignored, typed('1')}, false},
-        SourceCase{"ByteStreamEscThenCharacter", Source::byteStream, "\x1bx1", false,
-                   {keys::escape, typed('x'), typed('1')}, false},
+        SourceCase{
+            "TerminalAltCombination", Source::terminal, "\x1bx1", false, {keys::ignored, typed('1')}, false},
+        SourceCase{"ByteStreamEscThenCharacter",
+                   Source::byteStream,
+                   "\x1bx1",
+                   false,
+                   {keys::escape, typed('x'), typed('1')},
+                   false},
         // An Esc that ends what was read: Esc at once when keys come whole.
         SourceCase{"WholeKeysLoneEsc", Source::wholeKeys, "5\x1b", false, {typed('5'), keys::escape}, false},
         SourceCase{"TerminalLoneEscWaits", Source::terminal, "5\x1b", false, {typed('5')}, false},
         SourceCase{"ByteStreamLoneEscWaits", Source::byteStream, "5\x1b", false, {typed('5')}, false},
-        SourceCase{"ByteStreamLineEnd", Source::byteStream, "1\r\n2", false,
-                   {typed('1'), keys::enter, typed('2')}, false},
-        SourceCase{"TerminalLineEnd", Source::terminal, "1\r\n2", false,
-                   {typed('1'), keys::enter, keys::enter, typed('2')}, false}));
+        SourceCase{"ByteStreamLineEnd",
+                   Source::byteStream,
+                   "1\r\n2",
+                   false,
+                   {typed('1'), keys::enter, typed('2')},
+                   false},
+        SourceCase{"TerminalLineEnd",
+                   Source::terminal,
+                   "1\r\n2",
+                   false,
+                   {typed('1'), keys::enter, keys::enter, typed('2')},
+                   false}));
 
 // On a terminal the rest of a sequence read within the Esc timing belongs
 // to it; once the timing is over the Esc is a key of its own.
