@@ -38,8 +38,8 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
     haveFoundMode_ = GetConsoleMode(output_, &foundMode_) != 0;
     window_ = found_.srWindow;
     bufferSize_ = found_.dwSize;
-    const WindowSize size = sizeOf(window_);
-    state_.resize(size.columns, size.lines);
+    const WindowSize found = sizeOf(window_);
+    state_.resize(found.columns, found.lines);
 
     const COORD cursor = found_.dwCursorPosition;
     startPosition_ = ScreenPosition{
@@ -47,11 +47,11 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
         std::clamp(cursor.X - window_.Left + 1, 1, static_cast<int>(ScreenBuffer::columns))};
 
     foundRegion_ = window_;
-    foundCells_.resize(static_cast<std::size_t>(std::max(0, size.columns)) *
-                       static_cast<std::size_t>(std::max(0, size.lines)));
+    foundCells_.resize(static_cast<std::size_t>(std::max(0, found.columns)) *
+                       static_cast<std::size_t>(std::max(0, found.lines)));
     if (!foundCells_.empty()) {
         SMALL_RECT region = foundRegion_;
-        if (!ReadConsoleOutputW(output_, foundCells_.data(), COORD{shortOf(size.columns), shortOf(size.lines)},
+        if (!ReadConsoleOutputW(output_, foundCells_.data(), COORD{shortOf(found.columns), shortOf(found.lines)},
                                 COORD{0, 0}, &region)) {
             foundCells_.clear();
         }
@@ -100,8 +100,8 @@ bool ConsoleDisplay::readWindow() {
     // top-left corner.
     if (!(sizeOf(info.srWindow) == size()) || window_.Bottom >= bufferSize_.Y || window_.Right >= bufferSize_.X) {
         window_ = info.srWindow;
-        const WindowSize size = sizeOf(window_);
-        state_.resize(size.columns, size.lines);
+        const WindowSize now = sizeOf(window_);
+        state_.resize(now.columns, now.lines);
     }
     return true;
 }
