@@ -17,7 +17,7 @@
 #include "platform/unix/signals.h"
 #include "platform/start_memory.h"
 #include "platform/unix/standard_streams.h"
-#include "platform/unix/start_up_wait.h"
+#include "platform/start_up_wait.h"
 #include "platform/unix/terminal_display.h"
 #include "platform/unix/tty_keyboard.h"
 #include "platform/usage_text.h"

@@ -3,7 +3,6 @@
 #include "platform/colour_plan.h"
 #include "console/cp437.h"
 #include "platform/unix/signals.h"
-#include "platform/size_notice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,9 +53,7 @@ std::optional<TerminalSize> terminalSize(int fd) {
     return TerminalSize{size.ws_row, size.ws_col};
 }
 
-bool fitsPicture(const TerminalSize& size) {
-    return size.lines >= TerminalDisplay::neededLines && size.columns >= TerminalDisplay::neededColumns;
-}
+bool fitsPicture(const TerminalSize& size) { return pictureFits(size.columns, size.lines); }
 
 namespace {
 
@@ -133,11 +130,11 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     setUpColours();
     curs_set(0);
-    size_ = terminalSize(fd_).value_or(TerminalSize{LINES, COLS});
-    tooSmall_ = !::fitsPicture(size_);
+    const TerminalSize size = terminalSize(fd_).value_or(TerminalSize{LINES, COLS});
+    state_.resize(size.columns, size.lines);
     // While the window is too small at start, the notice stands on the
     // alternate screen, which a user who gives up gets back from as it was.
-    if (tooSmall_) {
+    if (state_.noticeShown()) {
         mainScreenPending_ = true;
     } else {
         keepMainScreen();
@@ -149,7 +146,7 @@ TerminalDisplay::~TerminalDisplay() {
     if (screen_ == nullptr) {
         return;
     }
-    if (!finished_) {
+    if (!state_.finished()) {
         usePairZero(false);
         endwin();
         output_.send();
@@ -204,7 +201,7 @@ void TerminalDisplay::choosePairZero() {
     // Only where the picture covers the whole window: ncurses clears with
     // pair 0, which would paint the rest of a larger window, and the notice's
     // window, in the dialogue's blue.
-    usePairZero(mainPair_ != 0 && size_.lines == neededLines && size_.columns == neededColumns);
+    usePairZero(mainPair_ != 0 && state_.lines() == neededLines && state_.columns() == neededColumns);
 }
 
 // ncurses ends every update in the colours of pair 0 and starts the next from
@@ -265,29 +262,22 @@ void TerminalDisplay::keepMainScreen() {
 }
 
 void TerminalDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
-    takePicture(cells, cursor, cursorVisible);
+    state_.take(cells, cursor, cursorVisible);
     paint();
 }
 
-void TerminalDisplay::takePicture(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
-    wanted_ = cells;
-    wantedCursor_ = cursor;
-    wantedCursorVisible_ = cursorVisible;
-    havePicture_ = true;
-}
-
 void TerminalDisplay::followResize() {
-    if (!finished_) {
+    if (!state_.finished()) {
         adoptTerminalSize();
         paint();
     }
 }
 
 void TerminalDisplay::giveBackForStop() {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
     usePairZero(false);
@@ -298,7 +288,7 @@ void TerminalDisplay::giveBackForStop() {
 }
 
 void TerminalDisplay::resumeAfterStop() {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
     // The shell has set its own modes and written its lines over the
@@ -316,16 +306,15 @@ void TerminalDisplay::resumeAfterStop() {
 }
 
 void TerminalDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
-    takePicture(cells, cursor, true);
-    if (tooSmall_) {
-        // The last picture stays on the terminal: what fits of it says more
-        // than the notice.
-        tooSmall_ = false;
+    // The last picture stays on the terminal: what fits of it says more
+    // than the notice.
+    if (state_.noticeShown()) {
         drawnValid_ = false;
     }
+    state_.takeLast(cells, cursor);
     paint();
     giveBack();
 }
@@ -335,11 +324,10 @@ void TerminalDisplay::adoptTerminalSize() {
     if (!size) {
         return;
     }
-    size_ = *size;
-    if (size_.lines > 0 && size_.columns > 0) {
-        resizeterm(size_.lines, size_.columns);
+    state_.resize(size->columns, size->lines);
+    if (size->lines > 0 && size->columns > 0) {
+        resizeterm(size->lines, size->columns);
     }
-    tooSmall_ = !::fitsPicture(size_);
     choosePairZero();
     // The terminal may have moved or dropped what it showed: draw it all anew.
     clearok(curscr, TRUE);
@@ -347,11 +335,11 @@ void TerminalDisplay::adoptTerminalSize() {
 }
 
 void TerminalDisplay::paint() {
-    if (tooSmall_) {
+    if (state_.noticeShown()) {
         paintNotice();
         return;
     }
-    if (!havePicture_) {
+    if (!state_.havePicture()) {
         return;
     }
     if (mainScreenPending_) {
@@ -364,17 +352,17 @@ void TerminalDisplay::paint() {
     }
     for (int line = 1; line <= ScreenBuffer::lines; ++line) {
         for (int column = 1; column <= ScreenBuffer::columns; ++column) {
-            const Cell& cell = wanted_.at(line, column);
+            const Cell& cell = state_.cells().at(line, column);
             if (!drawnValid_ || !(cell == drawn_.at(line, column))) {
                 putCell(line, column, cell);
             }
         }
     }
-    drawn_ = wanted_;
+    drawn_ = state_.cells();
     drawnValid_ = true;
-    setCursorVisible(wantedCursorVisible_);
-    if (wantedCursorVisible_) {
-        wmove(stdscr, wantedCursor_.line - 1, wantedCursor_.column - 1);
+    setCursorVisible(state_.cursorVisible());
+    if (state_.cursorVisible()) {
+        wmove(stdscr, state_.cursor().line - 1, state_.cursor().column - 1);
     }
     wnoutrefresh(stdscr);
     doupdate();
@@ -382,13 +370,13 @@ void TerminalDisplay::paint() {
 }
 
 void TerminalDisplay::showNotice() {
-    if (tooSmall_) {
+    if (state_.noticeShown()) {
         paintNotice();
     }
 }
 
 void TerminalDisplay::paintNotice() {
-    const std::string notice = sizeNotice(size_.columns, size_.lines, "Ctrl+\\");
+    const std::string notice = state_.notice();
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min<int>(static_cast<int>(notice.size()), COLS));
     setCursorVisible(false);
@@ -432,14 +420,13 @@ void TerminalDisplay::giveBack() {
     output_.send();
     tcsetattr(fd_, TCSANOW, &foundModes_);
     signals::setScreenDescriptor(-1);
-    finished_ = true;
 }
 
 std::string TerminalDisplay::leavingBytes(bool scrollWhereFull) const {
     // The picture stays. What the shell writes next starts at column 1 of a
     // fresh line below it: the line under the picture's last line, or, when
     // the picture fills the window, the bottom line after a scroll by one.
-    const int windowLines = std::max(1, size_.lines);
+    const int windowLines = std::max(1, state_.lines());
     const int lastLine = std::min(ScreenBuffer::lines, windowLines);
     const bool scroll = scrollWhereFull && lastLine == windowLines;
     const int freshLine = lastLine == windowLines ? lastLine : lastLine + 1;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/display_unavailable.h"
+#include "platform/picture_state.h"
+#include "platform/screen_window.h"
 #include "console/display.h"
 #include "console/screen_buffer.h"
 
@@ -33,7 +35,7 @@ bool fitsPicture(const TerminalSize& size);
 // past a break). The terminal's own screen is used, not the alternate one, so
 // the last picture stays after the program; the terminal's modes are given
 // back exactly as they were found.
-class TerminalDisplay final : public Display {
+class TerminalDisplay final : public Display, public ScreenWindow {
 public:
     // `foundModes`: the output terminal's modes before the program changed
     // anything, which every end gives back. `wakeFd` and `breakRequested`:
@@ -49,17 +51,15 @@ public:
 
     // Follows a resize of the terminal, redrawing the last picture (or the
     // notice while the terminal is too small for it).
-    void followResize();
+    void followResize() override;
     // Before the program stops itself: the terminal's own modes and colours,
     // and a visible cursor below the picture, for the shell.
     void giveBackForStop();
     // After the program was stopped and continued: the program's terminal
     // modes again and the whole picture drawn anew.
     void resumeAfterStop();
-    // Whether the window is big enough for the picture.
-    bool fitsPicture() const { return !tooSmall_; }
-    // Shows the notice if the window is too small for the picture.
-    void showNotice();
+    bool fitsPicture() const override { return state_.fits(); }
+    void showNotice() override;
 
     static constexpr int neededLines = ScreenBuffer::lines;
     static constexpr int neededColumns = ScreenBuffer::columns;
@@ -81,8 +81,6 @@ private:
     CellStyle styleFor(std::uint8_t attribute) const;
     void keepMainScreen();
     void adoptTerminalSize();
-    // Takes the cells and the cursor to draw, after adopting a new size.
-    void takePicture(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible);
     void paint();
     void paintNotice();
     void putCell(int line, int column, const Cell& cell);
@@ -107,17 +105,11 @@ private:
     short mainBackground_ = 0;
     bool pairZeroInUse_ = false;
 
-    ScreenBuffer wanted_;
-    ScreenPosition wantedCursor_;
-    bool wantedCursorVisible_ = false;
-    bool havePicture_ = false;
+    PictureState state_{"Ctrl+\\"};
 
     ScreenBuffer drawn_;
     bool drawnValid_ = false;
     bool cursorShown_ = false;
-    bool tooSmall_ = false;
-    TerminalSize size_;
-    bool finished_ = false;
     // The switch back to the terminal's own screen waits for a window that
     // fits the picture.
     bool mainScreenPending_ = false;

@@ -3,6 +3,8 @@
 #include "platform/unix/signals.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <span>
 #include <poll.h>
 #include <unistd.h>
 
@@ -24,11 +26,9 @@ termios keyboardModes(termios modes) {
 }  // namespace
 
 TtyKeyboard::TtyKeyboard(int fd, int wakeFd, BreakFlag& breakFlag)
-    : fd_(fd),
-      wakeFd_(wakeFd),
-      breakFlag_(breakFlag),
-      terminal_(isatty(fd) == 1),
-      decoder_(terminal_ ? KeyDecoder::Source::terminal : KeyDecoder::Source::byteStream) {
+    : QueuedKeyboard(isatty(fd) == 1 ? KeyQueue::Source::terminal : KeyQueue::Source::byteStream, breakFlag),
+      fd_(fd),
+      wakeFd_(wakeFd) {
     termios found;
     if (isatty(fd_) && tcgetattr(fd_, &found) == 0) {
         foundModes_ = found;
@@ -47,38 +47,16 @@ void TtyKeyboard::restoreTerminal() {
     }
 }
 
-std::optional<Key> TtyKeyboard::waitKey() {
-    for (;;) {
-        if (breakFlag_.requested()) {
-            return std::nullopt;
-        }
-        if (!queue_.empty()) {
-            const KeyboardInput input = queue_.front();
-            queue_.pop_front();
-            if (input.kind == KeyboardInput::Kind::breakKey) {
-                breakFlag_.request();
-                return std::nullopt;
-            }
-            return input.key;
-        }
-        if (endOfInput_) {
-            breakFlag_.request();
-            return std::nullopt;
-        }
-        waitOnce();
+void TtyKeyboard::resumeModes() {
+    if (modesChanged_) {
+        const termios modes = keyboardModes(*foundModes_);
+        tcsetattr(fd_, TCSANOW, &modes);
     }
 }
 
-void TtyKeyboard::awaitInput() {
-    if (!endOfInput_) {
-        waitOnce();
-    }
-    if (endOfInput_) {
-        breakFlag_.request();
-    }
+void TtyKeyboard::waitForInput(std::optional<std::chrono::milliseconds> limit) {
+    serve(limit ? static_cast<int>(limit->count()) : -1);
 }
-
-void TtyKeyboard::waitOnce() { serve(pollTimeout()); }
 
 void TtyKeyboard::serve(int timeoutMilliseconds) {
     pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
@@ -87,12 +65,11 @@ void TtyKeyboard::serve(int timeoutMilliseconds) {
     if (ready < 0) {
         if (errno != EINTR) {
             // A wait that cannot be made would only spin.
-            endOfInput_ = true;
+            queue().endInput();
         }
         return;
     }
     if (ready == 0) {
-        expireEscapeIfDue();
         return;
     }
     if (count == 2 && watched[1].revents != 0) {
@@ -100,28 +77,7 @@ void TtyKeyboard::serve(int timeoutMilliseconds) {
     }
     if (watched[0].revents != 0) {
         // POLLHUP and POLLERR too: the read tells the end of the input.
-        readAvailable();
-    }
-}
-
-void TtyKeyboard::lookForBreak() {
-    // Even the clock costs more than the write that asks: read it at every
-    // few asks only.
-    if (++asksSinceClock_ < asksPerClockRead) {
-        return;
-    }
-    asksSinceClock_ = 0;
-    if (std::chrono::steady_clock::now() < nextLook_) {
-        return;
-    }
-    lookForBreakNow();
-}
-
-void TtyKeyboard::lookForBreakNow() {
-    nextLook_ = std::chrono::steady_clock::now() + breakLookInterval;
-    expireEscapeIfDue();
-    if (!endOfInput_) {
-        serve(0);
+        readInput();
     }
 }
 
@@ -130,84 +86,29 @@ void TtyKeyboard::takeWake() {
     // signals wrote, without waiting; more wakes the next wait again.
     char bytes[64];
     [[maybe_unused]] const ssize_t drained = read(wakeFd_, bytes, sizeof bytes);
-    if (wakeHandler_) {
-        wakeHandler_();
+    woken();
+}
+
+void TtyKeyboard::readAvailable() {
+    pollfd watched{fd_, POLLIN, 0};
+    if (poll(&watched, 1, 0) > 0) {
+        readInput();
     }
 }
 
-void TtyKeyboard::resumeModes() {
-    if (modesChanged_) {
-        const termios modes = keyboardModes(*foundModes_);
-        tcsetattr(fd_, TCSANOW, &modes);
-    }
-}
-
-bool TtyKeyboard::keyPending() {
-    expireEscapeIfDue();
-    if (queue_.empty() && !endOfInput_) {
-        pollfd watched{fd_, POLLIN, 0};
-        if (poll(&watched, 1, 0) > 0) {
-            readAvailable();
-        }
-    }
-    return !queue_.empty();
-}
-
-void TtyKeyboard::discardTypeAhead() {
-    queue_.clear();
-    decoder_.reset();
-    escapeDeadline_.reset();
+void TtyKeyboard::dropTypedAhead() {
     if (isatty(fd_)) {
         tcflush(fd_, TCIFLUSH);
     }
 }
 
-void TtyKeyboard::readAvailable() {
-    unsigned char bytes[256];
+void TtyKeyboard::readInput() {
+    std::uint8_t bytes[256];
     const ssize_t count = read(fd_, bytes, sizeof bytes);
-    std::vector<KeyboardInput> inputs;
     if (count > 0) {
-        for (ssize_t i = 0; i < count; ++i) {
-            decoder_.feed(bytes[i], inputs);
-        }
-        if (decoder_.pending() && terminal_) {
-            escapeDeadline_ = std::chrono::steady_clock::now() + escapeTimeout;
-        } else {
-            escapeDeadline_.reset();
-        }
+        queue().takeBytes(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(count)));
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         // End of file, or the terminal hung up (EIO): what was begun counts.
-        endOfInput_ = true;
-        decoder_.timeOut(inputs);
-        escapeDeadline_.reset();
+        queue().endInput();
     }
-    take(inputs);
-}
-
-void TtyKeyboard::take(const std::vector<KeyboardInput>& inputs) {
-    for (const KeyboardInput& input : inputs) {
-        if (input.kind == KeyboardInput::Kind::breakKey && terminal_) {
-            breakFlag_.request();
-        } else {
-            queue_.push_back(input);
-        }
-    }
-}
-
-void TtyKeyboard::expireEscapeIfDue() {
-    if (escapeDeadline_ && std::chrono::steady_clock::now() >= *escapeDeadline_) {
-        escapeDeadline_.reset();
-        std::vector<KeyboardInput> inputs;
-        decoder_.timeOut(inputs);
-        take(inputs);
-    }
-}
-
-int TtyKeyboard::pollTimeout() const {
-    if (!escapeDeadline_) {
-        return -1;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        *escapeDeadline_ - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }

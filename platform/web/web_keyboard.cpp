@@ -3,75 +3,32 @@
 #include "platform/web/web_host.h"
 
 #include <cstdint>
+#include <span>
 
 WebKeyboard::WebKeyboard(BreakFlag& breakFlag)
-    : breakFlag_(breakFlag),
-      typedKeys_(web_host::typedKeys()),
-      decoder_(typedKeys_ ? KeyDecoder::Source::terminal : KeyDecoder::Source::byteStream) {}
+    : QueuedKeyboard(web_host::typedKeys() ? KeyQueue::Source::wholeKeys : KeyQueue::Source::byteStream,
+                     breakFlag) {}
 
-std::optional<Key> WebKeyboard::waitKey() {
-    for (;;) {
-        takeTyped();
-        if (breakFlag_.requested()) {
-            return std::nullopt;
-        }
-        if (!queue_.empty()) {
-            const Key key = queue_.front();
-            queue_.pop_front();
-            return key;
-        }
-        if (endOfInput_) {
-            breakFlag_.request();
-            return std::nullopt;
-        }
+void WebKeyboard::waitForInput(std::optional<std::chrono::milliseconds>) {
+    readAvailable();
+    if (queue().empty() && !queue().ended() && !breakFlag().requested()) {
         web_host::awaitBytes();
+        readAvailable();
     }
 }
 
-bool WebKeyboard::keyPending() {
-    takeTyped();
-    return !queue_.empty();
-}
+void WebKeyboard::dropTypedAhead() { web_host::dropBytes(); }
 
-void WebKeyboard::discardTypeAhead() {
-    queue_.clear();
-    decoder_.reset();
-    web_host::dropBytes();
-}
-
-void WebKeyboard::takeTyped() {
-    if (endOfInput_) {
-        return;
-    }
+void WebKeyboard::readAvailable() {
     std::uint8_t bytes[256];
-    std::vector<KeyboardInput> inputs;
-    for (;;) {
+    while (!queue().ended()) {
         const int count = web_host::takeBytes(bytes, sizeof bytes);
         if (count < 0) {
-            // What was begun counts, as at the end of a stream on Unix.
-            endOfInput_ = true;
-            decoder_.timeOut(inputs);
-            break;
-        }
-        if (count == 0) {
-            break;
-        }
-        for (int i = 0; i < count; ++i) {
-            decoder_.feed(bytes[i], inputs);
-        }
-        if (typedKeys_ && decoder_.pending()) {
-            decoder_.timeOut(inputs);
-        }
-    }
-    take(inputs);
-}
-
-void WebKeyboard::take(const std::vector<KeyboardInput>& inputs) {
-    for (const KeyboardInput& input : inputs) {
-        if (input.kind == KeyboardInput::Kind::breakKey) {
-            breakFlag_.request();
+            queue().endInput();
+        } else if (count == 0) {
+            return;
         } else {
-            queue_.push_back(input.key);
+            queue().takeBytes(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(count)));
         }
     }
 }

@@ -21,9 +21,7 @@ WindowSize sizeOf(const SMALL_RECT& window) {
 
 }  // namespace
 
-bool fitsPicture(WindowSize size) {
-    return size.columns >= ConsoleDisplay::neededColumns && size.lines >= ConsoleDisplay::neededLines;
-}
+bool fitsPicture(WindowSize size) { return pictureFits(size.columns, size.lines); }
 
 std::wstring sizeNotice(WindowSize size) {
     const std::string notice = sizeNotice(size.columns, size.lines, "Ctrl+Pausa");
@@ -40,7 +38,8 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
     haveFoundMode_ = GetConsoleMode(output_, &foundMode_) != 0;
     window_ = found_.srWindow;
     bufferSize_ = found_.dwSize;
-    size_ = sizeOf(window_);
+    const WindowSize found = sizeOf(window_);
+    state_.resize(found.columns, found.lines);
 
     const COORD cursor = found_.dwCursorPosition;
     startPosition_ = ScreenPosition{
@@ -48,11 +47,11 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
         std::clamp(cursor.X - window_.Left + 1, 1, static_cast<int>(ScreenBuffer::columns))};
 
     foundRegion_ = window_;
-    foundCells_.resize(static_cast<std::size_t>(std::max(0, size_.columns)) *
-                       static_cast<std::size_t>(std::max(0, size_.lines)));
+    foundCells_.resize(static_cast<std::size_t>(std::max(0, found.columns)) *
+                       static_cast<std::size_t>(std::max(0, found.lines)));
     if (!foundCells_.empty()) {
         SMALL_RECT region = foundRegion_;
-        if (!ReadConsoleOutputW(output_, foundCells_.data(), COORD{shortOf(size_.columns), shortOf(size_.lines)},
+        if (!ReadConsoleOutputW(output_, foundCells_.data(), COORD{shortOf(found.columns), shortOf(found.lines)},
                                 COORD{0, 0}, &region)) {
             foundCells_.clear();
         }
@@ -62,7 +61,7 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
 }
 
 ConsoleDisplay::~ConsoleDisplay() {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
     if (pictureDrawn_) {
@@ -99,34 +98,32 @@ bool ConsoleDisplay::readWindow() {
     // The picture stays where it was drawn while the user only scrolls the
     // window over the buffer; a window of another size takes it to its new
     // top-left corner.
-    if (!(sizeOf(info.srWindow) == size_) || window_.Bottom >= bufferSize_.Y || window_.Right >= bufferSize_.X) {
+    if (!(sizeOf(info.srWindow) == size()) || window_.Bottom >= bufferSize_.Y || window_.Right >= bufferSize_.X) {
         window_ = info.srWindow;
-        size_ = sizeOf(window_);
+        const WindowSize now = sizeOf(window_);
+        state_.resize(now.columns, now.lines);
     }
     return true;
 }
 
 void ConsoleDisplay::show(const ScreenBuffer& cells, ScreenPosition cursor, bool cursorVisible) {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
-    wanted_ = cells;
-    wantedCursor_ = cursor;
-    wantedCursorVisible_ = cursorVisible;
-    havePicture_ = true;
+    state_.take(cells, cursor, cursorVisible);
     noteWindowSize();
     refresh();
 }
 
 void ConsoleDisplay::followResize() {
-    if (!finished_ && noteWindowSize()) {
+    if (!state_.finished() && noteWindowSize()) {
         refresh();
     }
 }
 
 bool ConsoleDisplay::noteWindowSize() {
-    const WindowSize before = size_;
-    if (!readWindow() || size_ == before) {
+    const WindowSize before = size();
+    if (!readWindow() || size() == before) {
         return false;
     }
     // The console may have moved or reflowed what it showed: all of it anew.
@@ -135,7 +132,7 @@ bool ConsoleDisplay::noteWindowSize() {
 }
 
 void ConsoleDisplay::refresh() {
-    if (fitsPicture()) {
+    if (!state_.noticeShown()) {
         paint();
     } else {
         paintNotice();
@@ -143,13 +140,13 @@ void ConsoleDisplay::refresh() {
 }
 
 void ConsoleDisplay::showNotice() {
-    if (!fitsPicture()) {
+    if (state_.noticeShown()) {
         paintNotice();
     }
 }
 
 void ConsoleDisplay::paint() {
-    if (!havePicture_) {
+    if (!state_.havePicture()) {
         return;
     }
     if (windowStale_) {
@@ -159,7 +156,7 @@ void ConsoleDisplay::paint() {
     std::array<CHAR_INFO, static_cast<std::size_t>(pictureColumns) * pictureLines> picture{};
     for (int line = 1; line <= ScreenBuffer::lines; ++line) {
         for (int column = 1; column <= ScreenBuffer::columns; ++column) {
-            const Cell& cell = wanted_.at(line, column);
+            const Cell& cell = state_.cells().at(line, column);
             CHAR_INFO& shown = picture[static_cast<std::size_t>((line - 1) * pictureColumns + (column - 1))];
             shown.Char.UnicodeChar = static_cast<WCHAR>(unicodeGlyph(cell.character));
             shown.Attributes = consoleAttribute(cell.attribute);
@@ -169,26 +166,27 @@ void ConsoleDisplay::paint() {
                       shortOf(window_.Top + pictureLines - 1)};
     WriteConsoleOutputW(output_, picture.data(), COORD{pictureColumns, pictureLines}, COORD{0, 0}, &region);
     pictureDrawn_ = true;
-    if (wantedCursorVisible_) {
-        SetConsoleCursorPosition(output_, COORD{shortOf(window_.Left + wantedCursor_.column - 1),
-                                                shortOf(window_.Top + wantedCursor_.line - 1)});
+    if (state_.cursorVisible()) {
+        SetConsoleCursorPosition(output_, COORD{shortOf(window_.Left + state_.cursor().column - 1),
+                                                shortOf(window_.Top + state_.cursor().line - 1)});
     }
-    setCursorVisible(wantedCursorVisible_);
+    setCursorVisible(state_.cursorVisible());
 }
 
 void ConsoleDisplay::paintNotice() {
     blankWindow();
     windowStale_ = true;
-    const std::wstring notice = sizeNotice(size_);
+    const std::string narrow = state_.notice();
+    const std::wstring notice(narrow.begin(), narrow.end());
     const DWORD length = static_cast<DWORD>(std::min<std::size_t>(notice.size(), static_cast<std::size_t>(
-                                                                                     std::max(0, size_.columns))));
+                                                                                     std::max(0, state_.columns()))));
     DWORD written = 0;
     WriteConsoleOutputCharacterW(output_, notice.c_str(), length, COORD{window_.Left, window_.Top}, &written);
     setCursorVisible(false);
 }
 
 void ConsoleDisplay::blankWindow() {
-    const DWORD width = static_cast<DWORD>(std::max(0, size_.columns));
+    const DWORD width = static_cast<DWORD>(std::max(0, state_.columns()));
     for (SHORT row = window_.Top; row <= window_.Bottom; ++row) {
         DWORD done = 0;
         FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
@@ -206,13 +204,10 @@ void ConsoleDisplay::setCursorVisible(bool visible) {
 }
 
 void ConsoleDisplay::finish(const ScreenBuffer& cells, ScreenPosition cursor) {
-    if (finished_) {
+    if (state_.finished()) {
         return;
     }
-    wanted_ = cells;
-    wantedCursor_ = cursor;
-    wantedCursorVisible_ = true;
-    havePicture_ = true;
+    state_.takeLast(cells, cursor);
     readWindow();
     // Even in a window too small for it, what fits of the last picture says
     // more than the notice.
@@ -243,5 +238,4 @@ void ConsoleDisplay::giveBack() {
         freshLine = shortOf(lastBufferLine);
     }
     SetConsoleCursorPosition(output_, COORD{0, freshLine});
-    finished_ = true;
 }

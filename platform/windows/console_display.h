@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/display_unavailable.h"
+#include "platform/picture_state.h"
+#include "platform/screen_window.h"
 #include "console/display.h"
 #include "console/screen_buffer.h"
 
@@ -28,7 +30,7 @@ std::wstring sizeNotice(WindowSize size);
 // (the cursor's look and place, the text attribute, the output modes) is
 // given back as found at the end; the last picture stays, with the cursor on
 // the line below it.
-class ConsoleDisplay final : public Display {
+class ConsoleDisplay final : public Display, public ScreenWindow {
 public:
     static constexpr int neededColumns = ScreenBuffer::columns;
     static constexpr int neededLines = ScreenBuffer::lines;
@@ -44,11 +46,9 @@ public:
 
     // Looks at the window's size again: when it has changed, the whole
     // picture anew, or the notice while the window is too small for it.
-    void followResize();
-    // Whether the window is big enough for the picture.
-    bool fitsPicture() const { return ::fitsPicture(size_); }
-    // Shows the notice if the window is too small for the picture.
-    void showNotice();
+    void followResize() override;
+    bool fitsPicture() const override { return state_.fits(); }
+    void showNotice() override;
 
 private:
     // The window as it is now; false when the console cannot tell.
@@ -56,6 +56,7 @@ private:
     // Reads the window's size; true when it changed, which makes the window
     // stale.
     bool noteWindowSize();
+    WindowSize size() const { return WindowSize{state_.columns(), state_.lines()}; }
     // The picture, or the notice while the window is too small for it.
     void refresh();
     void paint();
@@ -79,14 +80,9 @@ private:
 
     SMALL_RECT window_{};
     COORD bufferSize_{};
-    WindowSize size_;
 
-    ScreenBuffer wanted_;
-    ScreenPosition wantedCursor_;
-    bool wantedCursorVisible_ = false;
-    bool havePicture_ = false;
+    PictureState state_{"Ctrl+Pausa"};
     // The window shows something else than the picture (what was there before
     // the program, the notice): it is blanked before the next picture.
     bool windowStale_ = true;
-    bool finished_ = false;
 };

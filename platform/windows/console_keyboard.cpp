@@ -21,7 +21,7 @@ DWORD keyboardMode(DWORD found) {
 }  // namespace
 
 ConsoleKeyboard::ConsoleKeyboard(HANDLE input, HANDLE breakEvent, BreakFlag& breakFlag)
-    : input_(input), breakEvent_(breakEvent), breakFlag_(breakFlag) {
+    : QueuedKeyboard(KeyQueue::Source::wholeKeys, breakFlag), input_(input), breakEvent_(breakEvent) {
     if (GetConsoleMode(input_, &foundMode_)) {
         modeChanged_ = SetConsoleMode(input_, keyboardMode(foundMode_)) != 0;
     }
@@ -36,81 +36,35 @@ void ConsoleKeyboard::restoreConsole() {
     }
 }
 
-std::optional<Key> ConsoleKeyboard::waitKey() {
-    for (;;) {
-        if (breakFlag_.requested()) {
-            return std::nullopt;
-        }
-        if (!queue_.empty()) {
-            const Key key = queue_.front();
-            queue_.pop_front();
-            return key;
-        }
-        awaitInput();
-    }
-}
-
-void ConsoleKeyboard::awaitInput() {
+void ConsoleKeyboard::waitForInput(std::optional<std::chrono::milliseconds>) {
+    // Keys read now end the wait; keys queued before do not, so that a
+    // wait for the window to grow still looks at it round after round.
+    const std::size_t queued = queue().size();
     readAvailable();
-    if (inputGone_) {
-        // A console that gives no more input ends the run as the break.
-        breakFlag_.request();
-        return;
-    }
-    if (!queue_.empty() || breakFlag_.requested()) {
+    if (queue().ended() || queue().size() != queued || breakFlag().requested()) {
         return;
     }
     std::array<HANDLE, 2> waited{input_, breakEvent_};
     const DWORD count = breakEvent_ != nullptr ? 2 : 1;
-    const DWORD woken = WaitForMultipleObjects(count, waited.data(), FALSE, static_cast<DWORD>(roundLength.count()));
-    if (woken == WAIT_FAILED) {
-        inputGone_ = true;
+    const DWORD woke = WaitForMultipleObjects(count, waited.data(), FALSE, static_cast<DWORD>(roundLength.count()));
+    if (woke == WAIT_FAILED) {
+        queue().endInput();
         return;
     }
-    if (woken == WAIT_OBJECT_0) {
+    if (woke == WAIT_OBJECT_0) {
         readAvailable();
     }
-    if (wakeHandler_) {
-        wakeHandler_();
-    }
+    woken();
 }
 
-bool ConsoleKeyboard::keyPending() {
-    if (queue_.empty()) {
-        readAvailable();
-    }
-    return !queue_.empty();
-}
-
-void ConsoleKeyboard::discardTypeAhead() {
-    queue_.clear();
-    FlushConsoleInputBuffer(input_);
-}
-
-void ConsoleKeyboard::lookForBreak() {
-    if (++asksSinceClock_ < asksPerClockRead) {
-        return;
-    }
-    asksSinceClock_ = 0;
-    if (std::chrono::steady_clock::now() < nextLook_) {
-        return;
-    }
-    lookForBreakNow();
-}
-
-void ConsoleKeyboard::lookForBreakNow() {
-    nextLook_ = std::chrono::steady_clock::now() + breakLookInterval;
-    readAvailable();
-}
+void ConsoleKeyboard::dropTypedAhead() { FlushConsoleInputBuffer(input_); }
 
 void ConsoleKeyboard::readAvailable() {
-    if (inputGone_) {
-        return;
-    }
-    for (;;) {
+    // A console that gives no more input ends the run as the break.
+    while (!queue().ended()) {
         DWORD waiting = 0;
         if (!GetNumberOfConsoleInputEvents(input_, &waiting)) {
-            inputGone_ = true;
+            queue().endInput();
             return;
         }
         if (waiting == 0) {
@@ -119,7 +73,7 @@ void ConsoleKeyboard::readAvailable() {
         std::array<INPUT_RECORD, 64> records;
         DWORD read = 0;
         if (!ReadConsoleInputW(input_, records.data(), std::min<DWORD>(waiting, records.size()), &read)) {
-            inputGone_ = true;
+            queue().endInput();
             return;
         }
         take(std::span<const INPUT_RECORD>(records.data(), read));
@@ -129,9 +83,7 @@ void ConsoleKeyboard::readAvailable() {
 void ConsoleKeyboard::take(std::span<const INPUT_RECORD> records) {
     for (const INPUT_RECORD& record : records) {
         if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-            if (wakeHandler_) {
-                wakeHandler_();
-            }
+            woken();
             continue;
         }
         if (record.EventType != KEY_EVENT) {
@@ -143,7 +95,7 @@ void ConsoleKeyboard::take(std::span<const INPUT_RECORD> records) {
             continue;
         }
         if (input->kind == KeyboardInput::Kind::breakKey) {
-            breakFlag_.request();
+            queue().take(*input);
             if (breakEvent_ != nullptr) {
                 SetEvent(breakEvent_);
             }
@@ -151,7 +103,7 @@ void ConsoleKeyboard::take(std::span<const INPUT_RECORD> records) {
         }
         const WORD repeats = std::clamp<WORD>(event.wRepeatCount, 1, longestRepeat);
         for (WORD i = 0; i < repeats; ++i) {
-            queue_.push_back(input->key);
+            queue().take(*input);
         }
     }
 }

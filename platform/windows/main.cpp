@@ -23,7 +23,7 @@
 #include "platform/windows/printer_target.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/standard_streams.h"
-#include "platform/windows/start_up_wait.h"
+#include "platform/start_up_wait.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 // a long typed answer and keys typed ahead are checked on every system:
 // shared/line_input_test.cpp.)
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,44 @@ TEST(EditingKeys, ActAsTheKeyTableSaysAndEveryOtherKeyIsIgnoredAsAWhole) {
             chunks.push_back({[&session, &chunk] { session.sendKeys(chunk.keys); }, chunk.echo});
         }
         expectKeysAtFirstPrompt(session, chunks, [&] { session.sendKeys(keyCase.enter); }, keyCase.cost);
+    }
+}
+
+// A Left arrow whose Esc comes in one write and the rest in the next: within
+// the Esc timing it is still the arrow (it takes back the last character);
+// once the timing is over the Esc is a key of its own (it empties the
+// line) and the rest is typed text.
+TEST(EscTiming, ASequenceSplitAcrossWritesIsOneKeyWithinTheTimingAndTwoBeyondIt) {
+    struct SplitCase {
+        const char* name;
+        std::chrono::milliseconds gap;
+        std::string echoAfterEsc;  // what the entry shows once the gap is over
+        std::string echo;          // and once the rest is taken
+    };
+    const std::vector<SplitCase> cases = {
+        {"Within", std::chrono::milliseconds{20}, "12", "1"},
+        {"Beyond", std::chrono::milliseconds{300}, "", "[D"},
+    };
+    for (const SplitCase& split : cases) {
+        SCOPED_TRACE(split.name);
+        TerminalSession session;
+        session.start(withPrinterFile(session));
+        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn));
+        session.sendKeys("12");
+        ASSERT_TRUE(session.waitForCursor(firstPromptLine, typingColumn + 2));
+        session.sendKeys("\x1B");
+        session.readOutputFor(split.gap);
+        Screen shown = entryScreen({});
+        shown.back() += split.echoAfterEsc;
+        ASSERT_TRUE(screenIs(session, shown)) << session.screenDump();
+        session.sendKeys("[D");
+        shown = entryScreen({});
+        shown.back() += split.echo;
+        EXPECT_TRUE(waitForScreen(session, shown,
+                                  {firstPromptLine, typingColumn + static_cast<int>(split.echo.size()), true},
+                                  "the entry to show |" + split.echo + "|"));
+        session.sendKeys("\x1C");
+        EXPECT_EQ(session.waitExit(), 0) << session.describeEnd();
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(KeyboardOnAPipe, TheBreakKeyWaitsItsTurnBehindTheKeysBeforeIt) {
 TEST_F(KeyboardOnAPipe, LateBytesMeanWhatTheyWouldAtOnce) {
     type("\x1b");
     EXPECT_FALSE(keyboard.keyPending());
-    std::this_thread::sleep_for(TtyKeyboard::escapeTimeout * 2);
+    std::this_thread::sleep_for(KeyQueue::escapeTimeout * 2);
     EXPECT_FALSE(keyboard.keyPending());
     type("[D1\r");
     EXPECT_EQ(keyboard.waitKey(), keys::leftArrow);
@@ -148,11 +148,11 @@ TEST_F(KeyboardOnATerminal, TheLookAtEveryWriteIsRationed) {
     type("\x1c");
     pollfd typed{slave, POLLIN, 0};
     ASSERT_EQ(poll(&typed, 1, 5000), 1);
-    for (int ask = 1; ask < TtyKeyboard::asksPerClockRead; ++ask) {
+    for (int ask = 1; ask < BreakLookPace::asksPerClockRead; ++ask) {
         keyboard.lookForBreak();
         EXPECT_FALSE(breakFlag.requested()) << "ask " << ask;
     }
-    std::this_thread::sleep_for(TtyKeyboard::breakLookInterval * 10);
+    std::this_thread::sleep_for(BreakLookPace::interval * 10);
     keyboard.lookForBreak();
     EXPECT_TRUE(breakFlag.requested());
 }

@@ -1,4 +1,4 @@
-#include "platform/windows/start_up_wait.h"
+#include "platform/start_up_wait.h"
 
 #include "console/break_flag.h"
 #include "own_console.h"

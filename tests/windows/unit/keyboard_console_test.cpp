@@ -139,6 +139,24 @@ TEST(ConsoleKeyboardInConsole, EveryRoundOfAWaitLetsTheWindowBeLookedAt) {
     EXPECT_FALSE(flag.requested());
 }
 
+// Keys typed ahead end the wait that reads them, but not the next: a wait
+// for the window to grow still looks at it round after round.
+TEST(ConsoleKeyboardInConsole, KeysTypedAheadDoNotCutTheNextRoundShort) {
+    if (runInOwnConsole()) return;
+    ConsoleInput input;
+    BreakFlag flag;
+    ConsoleKeyboard keyboard(input.handle(), nullptr, flag);
+    int rounds = 0;
+    keyboard.setWakeHandler([&] { ++rounds; });
+    input.type({keyRecord(true, '1', L'1')});
+    keyboard.awaitInput();
+    EXPECT_EQ(rounds, 0) << "the key ends the first wait";
+    keyboard.awaitInput();
+    EXPECT_EQ(rounds, 1) << "with the key still queued, the second wait is a round";
+    EXPECT_EQ(keyboard.waitKey(), keys::printable('1'));
+    EXPECT_FALSE(flag.requested());
+}
+
 TEST(ConsoleKeyboard, ABufferSizeEventIsFollowedAndIsNoKey) {
     BreakFlag flag;
     ConsoleKeyboard keyboard(INVALID_HANDLE_VALUE, nullptr, flag);
