@@ -81,12 +81,3 @@ std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords&
 // ^M, ^? for DEL), the C1 controls and the bytes that are not UTF-8 as \xNN;
 // line ends and tabs are kept when `keepLines`.
 std::string visibleOnTerminal(std::string_view text, bool keepLines, QuotedText quoted);
-
-#if !defined(_WIN32)
-// The notes in the words of the C library (strerror, strsignal).
-std::string printerNotesText(const PrinterNotes& notes, QuotedText quoted = QuotedText::asItIs);
-
-// Writes the notes to standard error, without accents outside a UTF-8
-// locale, their quoted text made visible on a terminal.
-void writePrinterNotes(const PrinterNotes& notes, bool utf8);
-#endif

@@ -10,10 +10,10 @@
 #include "platform/exit_status.h"
 #include "platform/printer_notes.h"
 #include "platform/printer_setting.h"
-#include "platform/unix/printer_target.h"
+#include "platform/printer_target.h"
 #include "platform/printer_timeout.h"
 #include "platform/program_run.h"
-#include "platform/unix/printer_wait.h"
+#include "platform/unix/printer_wake.h"
 #include "platform/unix/signals.h"
 #include "platform/start_memory.h"
 #include "platform/unix/standard_streams.h"
@@ -165,6 +165,20 @@ std::optional<termios> terminalModesOf(int fd) {
     return std::nullopt;
 }
 
+struct Devices;
+
+// The printer's waits hear the break, the break key included (looked for at
+// once, in what was typed), and first show the screen as it stands.
+class PrinterListener final : public WaitListener {
+public:
+    explicit PrinterListener(Devices& devices) : devices_(devices) {}
+    void showPicture() override;
+    bool breakRequested() override;
+
+private:
+    Devices& devices_;
+};
+
 // Everything the run uses, built in the order each needs the others. The
 // members are destroyed in the reverse order: the console and its printer
 // before the printer target, the display before the keyboard, which gives
@@ -174,7 +188,8 @@ struct Devices {
         // The keyboard first: the display takes its modes as the program's.
         : keyboard(STDIN_FILENO, signals::wakeDescriptor(), breakFlag),
           display(makeDisplay(screenModes)),
-          port(makePrinterPort(settings.printer, settings.printerTimeout, printerWait(), printerNotes)),
+          port(makePrinterPort(settings.printer ? std::optional<std::string>(settings.printer) : std::nullopt,
+                               settings.printerTimeout, PrinterWait(&printerListener, &printerWake), printerNotes)),
           console(*display, keyboard, breakFlag),
           printer(*port, console),
           faults(console) {
@@ -200,17 +215,6 @@ struct Devices {
         }
     }
 
-    // The printer's waits hear the break, the break key included (looked for
-    // at once, in what was typed), and first show the screen as it stands.
-    PrinterWait printerWait() {
-        return PrinterWait(signals::wakeDescriptor(),
-                           [this] {
-                               keyboard.lookForBreakNow();
-                               return breakFlag.requested();
-                           },
-                           [this] { display->show(console.cells(), console.position(), console.cursorShown()); });
-    }
-
     static std::unique_ptr<Display> makeDisplay(const std::optional<termios>& screenModes) {
         if (screenModes) {
             return std::make_unique<TerminalDisplay>(stdout, stdin, *screenModes, signals::wakeDescriptor(),
@@ -220,6 +224,8 @@ struct Devices {
     }
 
     ReportReserve reserve;
+    PrinterWake printerWake{signals::wakeDescriptor()};
+    PrinterListener printerListener{*this};
     TtyKeyboard keyboard;
     std::unique_ptr<Display> display;
     std::unique_ptr<PrinterPort> port;
@@ -227,6 +233,15 @@ struct Devices {
     Printer printer;
     StatementFaults faults;
 };
+
+void PrinterListener::showPicture() {
+    devices_.display->show(devices_.console.cells(), devices_.console.position(), devices_.console.cursorShown());
+}
+
+bool PrinterListener::breakRequested() {
+    devices_.keyboard.lookForBreakNow();
+    return breakFlag.requested();
+}
 
 // The start: the process as the program needs it, the command line, the
 // settings, the window, the signals and the devices. Gives the exit status
@@ -317,6 +332,6 @@ int main(int argc, char** argv) {
     const int status = end(*devices, outcome);
     devices->port->endRun(outcome.byBreak);
     devices.reset();  // the printer target ends its command first
-    writePrinterNotes(printerNotes, localeIsUtf8());
+    writePrinterNotes(printerNotes);
     return status;
 }

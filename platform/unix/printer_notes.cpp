@@ -1,9 +1,13 @@
-#include "platform/printer_notes.h"
+// The printer notes in Unix words: the C library's reasons and signal names,
+// on standard error in the locale's letters.
+
+#include "platform/printer_target.h"
 
 #include "platform/usage_text.h"
 
 #include <cerrno>
 #include <cstring>
+#include <langinfo.h>
 #include <unistd.h>
 
 namespace {
@@ -18,25 +22,29 @@ std::string signalName(int signal)
 
 std::string exitStatusText(int status) { return std::to_string(status); }
 
+bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
 }  // namespace
 
-std::string printerNotesText(const PrinterNotes& notes, QuotedText quoted)
+const PrinterNotesWords& systemPrinterWords()
 {
-    return printerNotesText(notes, PrinterNotesWords{errorText, signalName, exitStatusText}, quoted);
+    static const PrinterNotesWords words{errorText, signalName, exitStatusText};
+    return words;
 }
 
-void writePrinterNotes(const PrinterNotes& notes, bool utf8)
+QuotedText standardErrorQuoting()
 {
-    const QuotedText quoted = ::isatty(STDERR_FILENO) != 1 ? QuotedText::asItIs
-                              : utf8                       ? QuotedText::visibleUtf8
-                                                           : QuotedText::visibleAscii;
-    const std::string text = printerNotesText(notes, quoted);
-    if (text.empty()) {
-        return;
-    }
-    // The terminal, when it shows the picture, was left with its cursor on a
-    // fresh line below it: the notes start there.
-    const std::string shown = utf8 ? text : withoutAccents(text);
+    return ::isatty(STDERR_FILENO) != 1 ? QuotedText::asItIs
+           : localeIsUtf8()             ? QuotedText::visibleUtf8
+                                        : QuotedText::visibleAscii;
+}
+
+// The terminal, when it shows the picture, was left with its cursor on a
+// fresh line below it: the notes start there. Without accents outside a
+// UTF-8 locale.
+void writeToStandardError(const std::string& text)
+{
+    const std::string shown = localeIsUtf8() ? text : withoutAccents(text);
     for (std::size_t sent = 0; sent < shown.size();) {
         const ssize_t written = ::write(STDERR_FILENO, shown.data() + sent, shown.size() - sent);
         if (written < 0 && errno == EINTR) {

@@ -10,6 +10,7 @@
 #include "platform/exit_status.h"
 #include "platform/printer_notes.h"
 #include "platform/printer_setting.h"
+#include "platform/printer_target.h"
 #include "platform/printer_timeout.h"
 #include "platform/program_run.h"
 #include "platform/start_memory.h"
@@ -20,7 +21,7 @@
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/usage_text.h"
-#include "platform/windows/printer_target.h"
+#include "platform/windows/printer_wake.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/standard_streams.h"
 #include "platform/start_up_wait.h"
@@ -126,6 +127,20 @@ std::optional<Settings> readSettings() {
     return settings;
 }
 
+struct Devices;
+
+// The printer's waits hear the break, the break key included (looked for at
+// once, in what was typed), and first show the screen as it stands.
+class PrinterListener final : public WaitListener {
+public:
+    explicit PrinterListener(Devices& devices) : devices_(devices) {}
+    void showPicture() override;
+    bool breakRequested() override;
+
+private:
+    Devices& devices_;
+};
+
 // Everything the run uses, built in the order each needs the others. The
 // members are destroyed in the reverse order: the console and its printer
 // before the printer target, the display before the keyboard, which gives
@@ -134,8 +149,8 @@ struct Devices {
     Devices(const Settings& settings, bool keysFromConsole, bool onConsole)
         : keyboard(makeKeyboard(keysFromConsole)),
           display(makeDisplay(onConsole)),
-          port(makePrinterPort(settings.printer ? settings.printer->c_str() : nullptr, settings.printerTimeout,
-                               printerWaitHooks(), printerNotes)),
+          port(makePrinterPort(settings.printer ? std::optional(utf8FromWide(*settings.printer)) : std::nullopt,
+                               settings.printerTimeout, PrinterWait(&printerListener, &printerWake), printerNotes)),
           console(*display, *keyboard, breakFlag),
           printer(*port, console),
           faults(console) {
@@ -144,21 +159,6 @@ struct Devices {
         if (consoleKeyboard != nullptr && consoleDisplay != nullptr) {
             consoleKeyboard->setWakeHandler([shown = consoleDisplay] { shown->followResize(); });
         }
-    }
-
-    // The printer's waits hear the break, the break key included (looked for
-    // at once, in what was typed), and first show the screen as it stands.
-    PrinterWaitHooks printerWaitHooks() {
-        return PrinterWaitHooks{consoleBreak.breakEvent(),
-                                [this] {
-                                    if (consoleKeyboard != nullptr) {
-                                        consoleKeyboard->lookForBreakNow();
-                                    } else {
-                                        keyboard->lookForBreak();
-                                    }
-                                    return breakFlag.requested();
-                                },
-                                [this] { display->show(console.cells(), console.position(), console.cursorShown()); }};
     }
 
     static std::unique_ptr<Keyboard> makeKeyboard(bool keysFromConsole) {
@@ -176,6 +176,8 @@ struct Devices {
     }
 
     ReportReserve reserve;
+    PrinterWake printerWake{consoleBreak.breakEvent()};
+    PrinterListener printerListener{*this};
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<Display> display;
     std::unique_ptr<PrinterPort> port;
@@ -185,6 +187,19 @@ struct Devices {
     ConsoleKeyboard* consoleKeyboard = nullptr;
     ConsoleDisplay* consoleDisplay = nullptr;
 };
+
+void PrinterListener::showPicture() {
+    devices_.display->show(devices_.console.cells(), devices_.console.position(), devices_.console.cursorShown());
+}
+
+bool PrinterListener::breakRequested() {
+    if (devices_.consoleKeyboard != nullptr) {
+        devices_.consoleKeyboard->lookForBreakNow();
+    } else {
+        devices_.keyboard->lookForBreak();
+    }
+    return breakFlag.requested();
+}
 
 // The start: the process as the program needs it, the command line, the
 // settings, the window, the console's events and the devices. Gives the exit

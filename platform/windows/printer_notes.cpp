@@ -1,9 +1,16 @@
-#include "platform/windows/printer_notes.h"
+// The printer notes in Windows words: errors as the system words them, an
+// exit status as a number, in hexadecimal when it is an exception's code;
+// on standard error as UTF-16 to a console, UTF-8 bytes elsewhere.
 
+#include "platform/printer_target.h"
+
+#include "platform/windows/standard_streams.h"
 #include "platform/windows/wide_text.h"
 
 #include <cstdio>
 #include <string>
+
+#include <windows.h>
 
 namespace {
 
@@ -27,8 +34,15 @@ std::string exitStatusText(int status)
 
 }  // namespace
 
-const PrinterNotesWords& windowsPrinterWords()
+const PrinterNotesWords& systemPrinterWords()
 {
     static const PrinterNotesWords words{errorText, noSignalName, exitStatusText};
     return words;
 }
+
+QuotedText standardErrorQuoting()
+{
+    return isConsole(::GetStdHandle(STD_ERROR_HANDLE)) ? QuotedText::visibleUtf8 : QuotedText::asItIs;
+}
+
+void writeToStandardError(const std::string& text) { writeText(::GetStdHandle(STD_ERROR_HANDLE), text); }

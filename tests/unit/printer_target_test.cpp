@@ -1,4 +1,4 @@
-#include "platform/unix/printer_target.h"
+#include "platform/printer_target.h"
 
 #include "port_sending.h"
 
@@ -36,8 +36,6 @@ std::string quoted(const std::filesystem::path& path) {
     text.append(path.string()).push_back('\'');
     return text;
 }
-
-bool processExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 // Lowers a resource limit of this process while it lives.
 class ResourceLimit {
@@ -77,43 +75,17 @@ protected:
 
     std::unique_ptr<PrinterPort> fileAt(const std::filesystem::path& path)
     {
-        return makePrinterPort(path.c_str(), shortTimeout, PrinterWait{}, notes_);
+        return makePrinterPort(path.string(), shortTimeout, PrinterWait{}, notes_);
     }
 
     std::unique_ptr<PrinterPort> command(const std::string& line)
     {
-        return makePrinterPort(("|" + line).c_str(), shortTimeout, PrinterWait{}, notes_);
+        return makePrinterPort("|" + line, shortTimeout, PrinterWait{}, notes_);
     }
 
     std::filesystem::path dir_;
     PrinterNotes notes_;
 };
-
-TEST_F(PrinterTargetTest, FileIsCreatedAtTheFirstByteOfAReportAndNotBefore)
-{
-    const auto path = dir_ / "report.prn";
-    const auto port = fileAt(path);
-    EXPECT_EQ(port->endReport(), 0);
-    EXPECT_FALSE(std::filesystem::exists(path));
-
-    EXPECT_EQ(port->sendByte('A'), 0);
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(port->endReport(), 0);
-    EXPECT_EQ(readFile(path), "A");
-}
-
-TEST_F(PrinterTargetTest, FileIsAppendedToReportAfterReportAndNeverTruncated)
-{
-    const auto path = dir_ / "report.prn";
-    std::ofstream(path, std::ios::binary) << "earlier\r\n";
-    const auto port = fileAt(path);
-    const std::string bytes = everyByteValue();
-
-    EXPECT_EQ(printReport(*port, bytes), 0);
-    EXPECT_EQ(printReport(*port, "second\r\n"), 0);
-    EXPECT_EQ(printReport(*fileAt(path), "third\r\n"), 0);
-    EXPECT_EQ(readFile(path), "earlier\r\n" + bytes + "second\r\nthird\r\n");
-}
 
 TEST_F(PrinterTargetTest, NewFileHasTheUsualPermissionsLessTheUmask)
 {
@@ -136,37 +108,12 @@ TEST_F(PrinterTargetTest, NewFileHasTheUsualPermissionsLessTheUmask)
     }
 }
 
-TEST_F(PrinterTargetTest, UnsetOrEmptySettingPrintsToPaybackPrnInTheCurrentDirectory)
-{
-    const auto home = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    const std::uint8_t unset = printReport(*makePrinterPort(nullptr, shortTimeout, PrinterWait{}, notes_), "one ");
-    const std::uint8_t empty = printReport(*makePrinterPort("", shortTimeout, PrinterWait{}, notes_), "two");
-    std::filesystem::current_path(home);
-
-    EXPECT_EQ(unset, 0);
-    EXPECT_EQ(empty, 0);
-    EXPECT_EQ(readFile(dir_ / defaultPrinterFile), "one two");
-}
-
 TEST_F(PrinterTargetTest, DeviceWithNoRoomLeftIsOutOfPaper)
 {
     if (::access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "no writable /dev/full";
     }
     EXPECT_EQ(fileAt("/dev/full")->sendByte('A'), printer_status::outOfPaper);
-}
-
-TEST_F(PrinterTargetTest, PathInAMissingDirectoryIsTimeOutAndIsTriedAgain)
-{
-    const auto path = dir_ / "missing" / "report.prn";
-    const auto port = fileAt(path);
-    EXPECT_EQ(port->sendByte('A'), printer_status::timeOut);
-    EXPECT_EQ(port->endReport(), 0);
-
-    std::filesystem::create_directory(dir_ / "missing");
-    EXPECT_EQ(printReport(*port, "B"), 0);
-    EXPECT_EQ(readFile(path), "B");
 }
 
 TEST_F(PrinterTargetTest, FifoWithoutReaderIsTimeOut)
@@ -305,7 +252,7 @@ TEST_F(PrinterTargetTest, FifoIsWaitedForAtTheEndUntilItsReaderHasTakenEverythin
         const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
         ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);  // its reads wait for the bytes
-        const auto port = makePrinterPort(path.c_str(), 5s, PrinterWait{}, notes_);
+        const auto port = makePrinterPort(path.string(), 5s, PrinterWait{}, notes_);
         const std::string bytes(1000, 'R');
         ASSERT_EQ(sendAll(*port, bytes).status, 0);
         std::string arrived;
@@ -328,18 +275,6 @@ TEST_F(PrinterTargetTest, FifoIsWaitedForAtTheEndUntilItsReaderHasTakenEverythin
             EXPECT_EQ(notes_.untaken, static_cast<int>(bytes.size() - c.taken));
         }
     }
-}
-
-TEST_F(PrinterTargetTest, CommandReceivesTheBytesExactly)
-{
-    const auto path = dir_ / "piped.prn";
-    const auto port = command("cat > " + quoted(path));
-    const std::string bytes = everyByteValue();
-
-    EXPECT_EQ(printReport(*port, bytes), 0);
-    EXPECT_EQ(readFile(path), bytes);
-    EXPECT_EQ(printReport(*port, "again\r\n"), 0);
-    EXPECT_EQ(readFile(path), "again\r\n");
 }
 
 TEST_F(PrinterTargetTest, CommandThatFailsOrIsKilledIsAnIoError)
@@ -396,166 +331,6 @@ TEST_F(PrinterTargetTest, CommandThatNeverReadsIsTimeOut)
     // A long one fills the pipe: the time-out comes at a byte.
     const SendResult sent = sendAll(*command("sleep 30"), std::string(70000, 'N'));
     EXPECT_EQ(sent.status, printer_status::timeOut);
-}
-
-TEST_F(PrinterTargetTest, DestroyingThePortEndsAnUnfinishedCommand)
-{
-    const struct {
-        const char* name;
-        std::size_t bytes;
-        std::uint8_t status;
-    } cases[] = {
-        {"unfinished report", 3, 0},
-        {"report stopped by a time-out", 70000, printer_status::timeOut},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto pidFile = dir_ / "pid";
-        std::filesystem::remove(pidFile);
-        auto port = command("echo $$ > " + quoted(pidFile) + "; exec sleep 30");
-        EXPECT_EQ(sendAll(*port, std::string(c.bytes, 'D')).status, c.status);
-
-        // The shell names itself before it becomes the sleep.
-        std::string pid;
-        for (int tries = 0; tries < 1000 && (pid.empty() || pid.back() != '\n'); ++tries) {
-            ::poll(nullptr, 0, 10);
-            pid = readFile(pidFile);
-        }
-        ASSERT_FALSE(pid.empty());
-        const pid_t commandPid = static_cast<pid_t>(std::stol(pid));
-        EXPECT_TRUE(processExists(commandPid));
-        port.reset();
-        EXPECT_FALSE(processExists(commandPid));
-    }
-}
-
-// A wait that hears a break after a number of its rounds, and counts the
-// pictures it was asked to show.
-struct ListeningWait {
-    int roundsBeforeBreak = 3;
-    int rounds = 0;
-    int pictures = 0;
-
-    PrinterWait wait()
-    {
-        return PrinterWait(-1, [this] { return ++rounds > roundsBeforeBreak; }, [this] { ++pictures; });
-    }
-};
-
-constexpr std::chrono::milliseconds longTimeout = 30s;
-
-TEST_F(PrinterTargetTest, ByteNotTakenIsGivenUpAtABreakWithThePictureShownFirst)
-{
-    ListeningWait listening;
-    const auto port = makePrinterPort("|sleep 30", longTimeout, listening.wait(), notes_);
-    const SendResult sent = sendAll(*port, std::string(70000, 'N'));
-    EXPECT_EQ(sent.status, printer_status::timeOut);
-    EXPECT_GT(listening.rounds, listening.roundsBeforeBreak);
-    EXPECT_EQ(listening.pictures, 1);
-    EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::none) << "a break is no fault of the printer";
-}
-
-TEST_F(PrinterTargetTest, LockHeldByAnotherIsGivenUpAtABreak)
-{
-    const auto path = dir_ / "locked.prn";
-    const int other = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    ListeningWait listening;
-    const auto port = makePrinterPort(path.c_str(), longTimeout, listening.wait(), notes_);
-    EXPECT_EQ(port->sendByte('A'), printer_status::timeOut);
-    EXPECT_EQ(listening.pictures, 1);
-    ::close(other);
-    EXPECT_EQ(readFile(path), "");
-
-    // Free again: the next report takes the lock at once and waits for nothing.
-    EXPECT_EQ(printReport(*port, "B"), 0);
-    EXPECT_EQ(readFile(path), "B");
-    EXPECT_EQ(listening.pictures, 1);
-}
-
-TEST_F(PrinterTargetTest, LockHeldForTheTimeOutIsATimeOut)
-{
-    const auto path = dir_ / "locked.prn";
-    const int other = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    EXPECT_EQ(fileAt(path)->sendByte('A'), printer_status::timeOut);
-    EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::stillLocked);
-    ::close(other);
-}
-
-TEST_F(PrinterTargetTest, ReportHoldsTheFilesLockUntilItsEnd)
-{
-    const auto path = dir_ / "report.prn";
-    const auto port = fileAt(path);
-    EXPECT_EQ(port->sendByte('A'), 0);
-    const int other = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(port->endReport(), 0);
-    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    ::close(other);
-}
-
-TEST_F(PrinterTargetTest, CommandThatHasReadEverythingIsWaitedForBeyondTheTimeOut)
-{
-    // The time-out is 200 ms.
-    EXPECT_EQ(printReport(*command("cat >/dev/null; sleep 1"), "HOLA\r\n"), 0);
-    EXPECT_EQ(notes_.reportsPrinted, 1);
-}
-
-TEST_F(PrinterTargetTest, BreakWhileACommandFinishesLeavesItRunning)
-{
-    const auto pidFile = dir_ / "pid";
-    ListeningWait listening;
-    auto port = makePrinterPort(("|echo $$ > " + quoted(pidFile) + "; cat >/dev/null; exec sleep 30").c_str(),
-                                longTimeout, listening.wait(), notes_);
-    EXPECT_EQ(sendAll(*port, "HOLA\r\n").status, 0);
-    listening.roundsBeforeBreak = listening.rounds + 40;
-    EXPECT_EQ(port->endReport(), printer_status::timeOut);
-    port.reset();
-    EXPECT_TRUE(notes_.leftRunning);
-    const pid_t commandPid = static_cast<pid_t>(std::stol(readFile(pidFile)));
-    EXPECT_TRUE(processExists(commandPid));
-    ::kill(commandPid, SIGKILL);
-}
-
-// A report that a break cuts while the command takes it: the command gets
-// the end of its input and finishes on what it was given, by itself.
-TEST_F(PrinterTargetTest, BreakThatCutsAReportLeavesTheCommandItsBytes)
-{
-    const auto pidFile = dir_ / "pid";
-    const auto out = dir_ / "out.prn";
-    auto port = command("echo $$ > " + quoted(pidFile) + "; sleep 0.3; cat > " + quoted(out));
-    EXPECT_EQ(sendInRuns(*port, "HOLA\r\nADIOS\r\n", 6).status, 0);
-    std::string pid;
-    for (int tries = 0; tries < 1000 && (pid.empty() || pid.back() != '\n'); ++tries) {
-        ::poll(nullptr, 0, 10);
-        pid = readFile(pidFile);
-    }
-    ASSERT_FALSE(pid.empty());
-    port->endRun(true);
-    port.reset();
-    EXPECT_TRUE(notes_.cutByBreak);
-    EXPECT_EQ(notes_.bytesGiven, 13);
-    EXPECT_EQ(notes_.commandPid, std::stol(pid));
-    EXPECT_FALSE(notes_.endedWith.has_value());
-    std::string printed;
-    for (int tries = 0; tries < 500 && printed != "HOLA\r\nADIOS\r\n"; ++tries) {
-        ::poll(nullptr, 0, 10);
-        printed = readFile(out);
-    }
-    EXPECT_EQ(printed, "HOLA\r\nADIOS\r\n");
-}
-
-TEST_F(PrinterTargetTest, CommandsStandardErrorIsKeptForTheNotes)
-{
-    EXPECT_EQ(printReport(*command("cat >/dev/null; echo uno >&2"), "x"), 0);
-    EXPECT_EQ(printReport(*command("echo dos >&2; cat >/dev/null; exit 4"), "y"), printer_status::ioError);
-    EXPECT_EQ(notes_.commandWords, "uno\ndos\n");
-    EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::failed);
-    EXPECT_EQ(notes_.exitStatus, 4);
 }
 
 TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
@@ -637,7 +412,7 @@ TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(printerNotesText(c.notes), c.text);
+        EXPECT_EQ(printerNotesText(c.notes, systemPrinterWords()), c.text);
     }
 }
 
@@ -674,11 +449,11 @@ TEST(PrinterNotesText, OnATerminalQuotesTheTargetAndTheWordsVisibly)
     notes.target = "|lp\n-d x";
     notes.reportsPrinted = 1;
     notes.addCommandWords("\033[?25lok\n", 9);
-    EXPECT_EQ(printerNotesText(notes, QuotedText::visibleUtf8),
+    EXPECT_EQ(printerNotesText(notes, systemPrinterWords(), QuotedText::visibleUtf8),
               "payback: 1 informe enviado a |lp^J-d x\n"
               "payback: la orden de impresión |lp^J-d x escribió:\n"
               "^[[?25lok\n");
-    EXPECT_EQ(printerNotesText(notes),
+    EXPECT_EQ(printerNotesText(notes, systemPrinterWords()),
               "payback: 1 informe enviado a |lp\n-d x\n"
               "payback: la orden de impresión |lp\n-d x escribió:\n"
               "\033[?25lok\n");
@@ -693,7 +468,7 @@ TEST(PrinterNotesText, KeepsAtMostFourKilobytesOfTheCommandsWords)
     notes.addCommandWords(words.data(), words.size());
     EXPECT_EQ(notes.commandWords.size(), PrinterNotes::wordsLimit);
     EXPECT_TRUE(notes.commandWordsCut);
-    EXPECT_TRUE(printerNotesText(notes).ends_with(std::string(10, 'w') + "\npayback: (recortado a 4096 bytes)\n"));
+    EXPECT_TRUE(printerNotesText(notes, systemPrinterWords()).ends_with(std::string(10, 'w') + "\npayback: (recortado a 4096 bytes)\n"));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "console/printer_port.h"
+#include "platform/printer_file.h"
 #include "platform/printer_notes.h"
-#include "platform/unix/printer_wait.h"
+#include "platform/printer_wait.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A printer that is a file, a device or a FIFO, opened for appending at the
@@ -13,13 +15,13 @@
 // nothing creates nothing and earlier reports are kept. The report holds the
 // file's exclusive lock from its first byte to its end, so that runs printing
 // to one file at once each leave their report whole; a lock that another
-// run keeps for the time-out is a time-out. A target that is the file the
-// program's standard output or error already writes to is written through
-// that descriptor, so that the report and what the stream writes follow each
-// other. A FIFO is waited for at the report's end until its reader has taken
-// every byte; one that leaves with bytes untaken is an I/O error.
+// run keeps for the time-out is a time-out. A target that cannot be opened
+// is a time-out, and is tried again at the next byte. A FIFO is waited for
+// at the report's end until its reader has taken every byte; one that
+// leaves with bytes untaken is an I/O error.
 class FilePrinterPort final : public PrinterPort {
 public:
+    // `path` in UTF-8.
     FilePrinterPort(std::string path, std::chrono::milliseconds timeout, PrinterWait wait, PrinterNotes& notes);
     ~FilePrinterPort() override;
     FilePrinterPort(const FilePrinterPort&) = delete;
@@ -33,12 +35,10 @@ private:
     std::uint8_t open() noexcept;
     std::uint8_t lock() noexcept;
     std::uint8_t waitUntilAllRead() noexcept;
-    void closeFile() noexcept;
 
     std::string path_;
     std::chrono::milliseconds timeout_;
     PrinterWait wait_;
     PrinterNotes& notes_;
-    int fd_ = -1;
-    bool sharedWithStream_ = false;  // fd_ is a copy of standard output's or error's
+    std::unique_ptr<PrinterFile> file_;
 };
