@@ -21,6 +21,7 @@
 #include "platform/unix/terminal_display.h"
 #include "platform/unix/tty_keyboard.h"
 #include "platform/usage_text.h"
+#include "platform/unix/usage_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -244,7 +245,7 @@ std::optional<int> start(int argc, char** argv, std::optional<Devices>& devices)
     signals::setUp(breakFlag);
     takeLocale();
     switch (const UsageRequest request = usageRequest(argc, argv); request.kind) {
-    case UsageRequest::Kind::help: return answerUsage(helpText());
+    case UsageRequest::Kind::help: return answerUsage(unixHelpText());
     case UsageRequest::Kind::version: return answerUsage(versionText());
     case UsageRequest::Kind::refused: note(request.refusal); return usageStatus;
     case UsageRequest::Kind::run: break;
