@@ -1,10 +1,10 @@
 #include "platform/unix/start_up_wait.h"
 
 #include "console/break_flag.h"
-#include "platform/unix/terminal_display.h"
-#include "platform/unix/tty_keyboard.h"
+#include "platform/input_wait.h"
+#include "platform/screen_window.h"
 
-bool waitForRoom(TerminalDisplay& display, TtyKeyboard& keyboard, BreakFlag& breakFlag) {
+bool waitForRoom(ScreenWindow& display, InputWait& keyboard, BreakFlag& breakFlag) {
     display.showNotice();
     // A resize wakes the keyboard's wait, whose wake handler lets the display
     // follow it.

@@ -4,6 +4,7 @@
 #include "console/display.h"
 #include "console/screen_buffer.h"
 
+#include "platform/screen_window.h"
 #include "platform/unix/terminal_output.h"
 
 #include <array>
@@ -33,7 +34,7 @@ bool fitsPicture(const TerminalSize& size);
 // past a break). The terminal's own screen is used, not the alternate one, so
 // the last picture stays after the program; the terminal's modes are given
 // back exactly as they were found.
-class TerminalDisplay final : public Display {
+class TerminalDisplay final : public Display, public ScreenWindow {
 public:
     // `foundModes`: the output terminal's modes before the program changed
     // anything, which every end gives back. `wakeFd` and `breakRequested`:
@@ -49,7 +50,7 @@ public:
 
     // Follows a resize of the terminal, redrawing the last picture (or the
     // notice while the terminal is too small for it).
-    void followResize();
+    void followResize() override;
     // Before the program stops itself: the terminal's own modes and colours,
     // and a visible cursor below the picture, for the shell.
     void giveBackForStop();
@@ -57,9 +58,9 @@ public:
     // modes again and the whole picture drawn anew.
     void resumeAfterStop();
     // Whether the window is big enough for the picture.
-    bool fitsPicture() const { return !tooSmall_; }
+    bool fitsPicture() const override { return !tooSmall_; }
     // Shows the notice if the window is too small for the picture.
-    void showNotice();
+    void showNotice() override;
 
     static constexpr int neededLines = ScreenBuffer::lines;
     static constexpr int neededColumns = ScreenBuffer::columns;

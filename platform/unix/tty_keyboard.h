@@ -3,6 +3,7 @@
 #include "console/break_flag.h"
 #include "console/keyboard.h"
 #include "console/key_decoder.h"
+#include "platform/input_wait.h"
 
 #include <chrono>
 #include <deque>
@@ -16,7 +17,7 @@
 // In a terminal the break key acts as soon as it is read, ahead of the keys
 // typed before it; in a stream of bytes it waits its turn in the queue, and
 // what the bytes mean never depends on when they come.
-class TtyKeyboard final : public Keyboard {
+class TtyKeyboard final : public Keyboard, public InputWait {
 public:
     // The longest wait, in a terminal, for the rest of an escape sequence
     // after Esc; a stream of bytes is waited for as long as it stays open.
@@ -45,7 +46,7 @@ public:
     void lookForBreak() override;
     // The same look at once, as a wait that asks for the break now and then
     // (the printer's) needs it.
-    void lookForBreakNow();
+    void lookForBreakNow() override;
 
     // Called when a signal has woken the wait, for what else it asks (a new
     // terminal size).
@@ -53,7 +54,7 @@ public:
     // Waits once for something to happen: keys (taken into the queue, the
     // break key raising the break), a wake, or the end of the input (which
     // raises the break).
-    void awaitInput();
+    void awaitInput() override;
     // Puts the terminal into the keyboard's mode again, after someone else
     // (the shell, while the program was stopped) changed it.
     void resumeModes();

@@ -3,6 +3,7 @@
 #include "platform/display_unavailable.h"
 #include "console/display.h"
 #include "console/screen_buffer.h"
+#include "platform/screen_window.h"
 
 #include <optional>
 #include <stdexcept>
@@ -28,7 +29,7 @@ std::wstring sizeNotice(WindowSize size);
 // (the cursor's look and place, the text attribute, the output modes) is
 // given back as found at the end; the last picture stays, with the cursor on
 // the line below it.
-class ConsoleDisplay final : public Display {
+class ConsoleDisplay final : public Display, public ScreenWindow {
 public:
     static constexpr int neededColumns = ScreenBuffer::columns;
     static constexpr int neededLines = ScreenBuffer::lines;
@@ -44,11 +45,11 @@ public:
 
     // Looks at the window's size again: when it has changed, the whole
     // picture anew, or the notice while the window is too small for it.
-    void followResize();
+    void followResize() override;
     // Whether the window is big enough for the picture.
-    bool fitsPicture() const { return ::fitsPicture(size_); }
+    bool fitsPicture() const override { return ::fitsPicture(size_); }
     // Shows the notice if the window is too small for the picture.
-    void showNotice();
+    void showNotice() override;
 
 private:
     // The window as it is now; false when the console cannot tell.

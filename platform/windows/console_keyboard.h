@@ -3,6 +3,7 @@
 #include "console/break_flag.h"
 #include "console/keyboard.h"
 #include "console/key_decoder.h"
+#include "platform/input_wait.h"
 
 #include <chrono>
 #include <deque>
@@ -17,7 +18,7 @@
 // ahead wait in the queue until the program reads them. The break key
 // (Ctrl+\) raises the break and is never queued; the break event, set by the
 // console's Ctrl+Break handler, ends every wait.
-class ConsoleKeyboard final : public Keyboard {
+class ConsoleKeyboard final : public Keyboard, public InputWait {
 public:
     // The waits are made in rounds this long, so that a window that changed
     // its size is followed even when the console tells nothing of it.
@@ -38,14 +39,14 @@ public:
     void lookForBreak() override;
     // The same look at once, as a wait that asks for the break now and then
     // (the printer's) needs it.
-    void lookForBreakNow();
+    void lookForBreakNow() override;
 
     // Called after every round of a wait and when the console says its
     // buffer changed size.
     void setWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
     // Waits one round for something to happen: keys (taken into the queue,
     // the break key raising the break), the break, or the end of the round.
-    void awaitInput();
+    void awaitInput() override;
     // Gives the console's input the modes it had; also done on destruction.
     void restoreConsole();
 

@@ -1,11 +1,11 @@
 #pragma once
 
 class BreakFlag;
-class ConsoleDisplay;
-class ConsoleKeyboard;
+class InputWait;
+class ScreenWindow;
 
 // A window too small for the picture at start: the display shows its notice
 // until the window is made big enough. True once the picture fits; false when
 // the user gives up first (Ctrl+Break, the break key, a console that gives no
 // more input).
-bool waitForRoom(ConsoleDisplay& display, ConsoleKeyboard& keyboard, BreakFlag& breakFlag);
+bool waitForRoom(ScreenWindow& display, InputWait& keyboard, BreakFlag& breakFlag);
