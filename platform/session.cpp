@@ -54,7 +54,8 @@ std::optional<int> Session::start() {
         system_.reportTooBig(outputIsScreen);
         return outOfMemoryStatus;
     }
-    // Before the first write: a closed pipe must be a failing write.
+    // Before the first write: on Unix the signals' set-up also makes a closed
+    // pipe a failing write.
     system_.listenForBreak();
     system_.takeLocale();
     if (const std::optional<int> answered = answerUsage()) {

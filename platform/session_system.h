@@ -66,7 +66,8 @@ public:
     // Writes the answer to --help or --version to the standard output;
     // the system's words for why when it could not, nothing when it could.
     virtual std::optional<std::string> writeAnswer(const std::string& text) = 0;
-    // One line to standard error.
+    // One line to standard error, as the system shows it (in plain letters
+    // where the locale cannot show accents).
     virtual void note(const std::string& line) = 0;
     // The value of an environment variable, nothing when it is unset.
     virtual std::optional<std::string> environment(const char* name) = 0;
