@@ -21,6 +21,22 @@ struct PrinterBytesSent {
 
 // Where printed bytes go: one byte per call, its status after it, or a run
 // of bytes that stops at the first byte not taken.
+//
+// The statuses: 0 when the byte was taken; `timeOut` when the target took
+// nothing for the whole time-out (the printer busy, another run's lock on a
+// file, a command that does not read), or could not be opened or started;
+// `outOfPaper` for a full disk; `ioError` for a failing write, a command that
+// ended before it had read the report or ended in failure. Every wait of a
+// port (for the target to take a byte, for its lock, for a command to end)
+// hears the break: a break requested while it waits ends the wait at once,
+// within one round of the wait, with the byte not taken and a non-zero
+// status; the caller looks at the break before the status. Before a port
+// waits for anything, its wait draws the current picture. A target that
+// cannot be opened is tried again at the next byte. What went wrong, beyond
+// the status, is kept for the notes told at the end.
+//
+// The ports of the terminal and the console throw nothing; a port may throw
+// std::bad_alloc where it holds the report in memory.
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
@@ -37,9 +53,12 @@ public:
         return {bytes.size(), 0};
     }
     // After the last byte of a printed report: the target is closed (a
-    // command is waited for) and its status is returned.
+    // command is waited for, without a time limit once it has read the whole
+    // report, until it ends or a break comes) and its status is returned.
     virtual std::uint8_t endReport() { return 0; }
     // The program ends, by a break when `byBreak`: a report still under way
-    // is cut there.
+    // is cut there; a command taking it gets the end of its input and is
+    // left to finish on what it has.
+    // Called once, after the last screen and before the port is destroyed.
     virtual void endRun(bool byBreak) noexcept { (void)byBreak; }
 };

@@ -1,17 +1,18 @@
 #pragma once
 
-// What a wait outside the drawing of pictures needs from a display in a
-// window that can be smaller than the picture: the wait for the window to
-// grow at start, and the following of a resize.
+// A display in a window that the user can make smaller than the picture
+// (a terminal's, a console's): while it is too small, a one-line notice
+// stands in for the picture.
 class ScreenWindow {
 public:
-    virtual ~ScreenWindow() = default;
-    // Whether the window is big enough for the picture.
+    // Whether the window is big enough for the picture now.
     virtual bool fitsPicture() const = 0;
-    // Shows the small-window notice if the window is too small for the
-    // picture.
+    // Shows the notice if the window is too small for the picture.
     virtual void showNotice() = 0;
-    // Follows a change of the window's size: the last picture drawn anew,
-    // or the notice while the window is too small for it.
+    // Looks at the window's size again and, when it changed, draws anew the
+    // last picture, or the notice while the window is too small for it.
     virtual void followResize() = 0;
+
+protected:
+    ~ScreenWindow() = default;
 };

@@ -1,15 +1,16 @@
 #pragma once
 
-// What a wait for something other than a key listens to: the screen, which
-// is drawn as it stands before the wait, and the user's break, which ends
-// the wait.
+// What every wait for the printer listens to besides the printer: the screen,
+// which shows its current picture before the program waits for anything but
+// a key, and the user break, asked for every round of the wait.
 class WaitListener {
 public:
-    virtual ~WaitListener() = default;
-    // Draws the screen's current picture. Called before any wait but the
-    // wait for a key, which draws it itself.
+    // Draws the screen as it stands.
     virtual void showPicture() = 0;
-    // Whether the user has asked for a break, the break key among the keys
-    // typed so far included. Once it has said yes it keeps saying yes.
+    // Whether a break is pending, the break key among the keys typed so far
+    // included; once it says yes it stays yes.
     virtual bool breakRequested() = 0;
+
+protected:
+    ~WaitListener() = default;
 };

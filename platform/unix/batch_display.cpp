@@ -3,6 +3,7 @@
 #include "platform/screen_text.h"
 
 #include <cerrno>
+#include <cstring>
 
 void BatchDisplay::finish(const ScreenBuffer& cells, ScreenPosition) {
     const std::string text = screenText(cells);
@@ -12,4 +13,11 @@ void BatchDisplay::finish(const ScreenBuffer& cells, ScreenPosition) {
     if (!written) {
         writeError_ = errno != 0 ? errno : EIO;
     }
+}
+
+std::optional<std::string> BatchDisplay::writeFailure() const {
+    if (writeError_ == 0) {
+        return std::nullopt;
+    }
+    return std::strerror(writeError_);
 }

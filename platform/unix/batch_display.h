@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/display.h"
+#include "platform/last_screen_output.h"
 
 #include <cstdio>
 
@@ -8,7 +9,7 @@
 // while the program runs, and at the end the last screen is written as UTF-8
 // text, one line per screen line, without trailing blanks or trailing empty
 // lines.
-class BatchDisplay final : public Display {
+class BatchDisplay final : public Display, public LastScreenOutput {
 public:
     explicit BatchDisplay(std::FILE* output) : output_(output) {}
 
@@ -18,6 +19,7 @@ public:
     // The system's error number for a last screen that could not be written
     // whole (a full disk, a closed pipe, a file size limit); 0 when it was.
     int writeError() const { return writeError_; }
+    std::optional<std::string> writeFailure() const override;
 
 private:
     std::FILE* output_;

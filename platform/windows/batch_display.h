@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/display.h"
+#include "platform/last_screen_output.h"
 
 #include <windows.h>
 
@@ -8,7 +9,7 @@
 // is drawn while it runs, and at the end the last screen is written as the
 // batch display's text: UTF-8 bytes to a file or a pipe (the same bytes as on
 // any other system), or the same characters to a console.
-class BatchDisplay final : public Display {
+class BatchDisplay final : public Display, public LastScreenOutput {
 public:
     explicit BatchDisplay(HANDLE output) : output_(output) {}
 
@@ -18,6 +19,7 @@ public:
     // The system's error for a last screen that could not be written whole;
     // 0 when it was.
     DWORD writeError() const { return writeError_; }
+    std::optional<std::string> writeFailure() const override;
 
 private:
     HANDLE output_;

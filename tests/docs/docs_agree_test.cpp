@@ -6,7 +6,7 @@
 // payback-pdf.
 
 #include "documents.h"
-#include "platform/usage_text.h"
+#include "platform/unix/usage_text.h"
 #include "platform/windows/usage_text.h"
 #include "printing_recipes.h"
 
@@ -86,7 +86,7 @@ std::set<std::string> optionsOfManualPage(const std::string& manual) {
 }
 
 struct Documents {
-    std::string help = helpText();
+    std::string help = unixHelpText();
     std::string windowsHelp = windowsHelpText();
     std::string manual = renderedManualPage(SOURCE_DIR "/doc/payback.1");
     std::string readme = readFile(SOURCE_DIR "/README.md");
@@ -208,7 +208,7 @@ TEST(Documentation, NoDocumentOffersLpWithoutConversion) {
 }
 
 TEST(Documentation, HelpOfEachSystemFitsTheEightyColumnsOfTheScreen) {
-    for (const std::string& help : {helpText(), windowsHelpText()}) {
+    for (const std::string& help : {unixHelpText(), windowsHelpText()}) {
         std::istringstream in(help);
         int number = 0;
         for (std::string line; std::getline(in, line);) {
@@ -221,6 +221,52 @@ TEST(Documentation, HelpOfEachSystemFitsTheEightyColumnsOfTheScreen) {
         }
     }
 }
+
+// What the manual page says of behaviour every system shares, the --help of
+// each system says too, in its own line breaks.
+struct SharedFact {
+    const char* name;
+    std::string inManual;
+    std::string inHelp;
+};
+
+void PrintTo(const SharedFact& fact, std::ostream* out) { *out << fact.name; }
+
+class SharedBehaviour : public ::testing::TestWithParam<SharedFact> {};
+
+TEST_P(SharedBehaviour, ManualPageAndTheHelpOfEachSystemSayIt) {
+    const SharedFact& fact = GetParam();
+    const Documents& docs = documents();
+    EXPECT_NE(collapsedBlanks(docs.manual).find(fact.inManual), std::string::npos)
+        << "the manual page lacks " << fact.inManual;
+    EXPECT_NE(collapsedBlanks(docs.help).find(fact.inHelp), std::string::npos)
+        << "the Unix --help lacks " << fact.inHelp;
+    EXPECT_NE(collapsedBlanks(docs.windowsHelp).find(fact.inHelp), std::string::npos)
+        << "the Windows --help lacks " << fact.inHelp;
+}
+
+SharedFact sameWords(const char* name, const std::string& words) { return {name, words, words}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, SharedBehaviour,
+    ::testing::Values(
+        sameWords("TheCalculation", "hasta el primer año en que el ahorro alcanza al costo o hasta el año 100"),
+        sameWords("ControlCDoesNothing", "Ctrl+C no hace nada"),
+        sameWords("NumberForms", "&H1F (hexadecimal), &O17 (octal) y &B101 (binaria)"),
+        sameWords("UnreadableNumberIsZero", "Lo que no se puede leer como número vale 0"),
+        sameWords("OnlySIsYes", "solo S o s es sí"),
+        sameWords("BreakByteWhereItStands", "el byte 1Ch (Ctrl+\\) actúa donde está"),
+        sameWords("PrinterBytes", "en la página de códigos 437, cada línea terminada en CR LF"),
+        sameWords("PrinterTimeoutRange", "de a lo sumo 86400 (un día)"),
+        SharedFact{"FileLockedWhileItTakesAReport", "queda bloqueado (flock) mientras recibe un informe",
+                   "El archivo queda bloqueado mientras recibe un informe"},
+        sameWords("CommandThatReadItAllTakesItsTime",
+                  "orden que ya leyó el informe entero puede tardar lo que necesite en terminar"),
+        sameWords("BreakLeavesTheCommandRunning",
+                  "recibe el fin de su entrada y sigue por su cuenta con lo que ya recibió"),
+        sameWords("NotesQuoteTheCommand", "con lo que la orden escribió en su salida de error"),
+        sameWords("NotesAfterABreak", "cuántos bytes recibió la orden y su número de proceso")),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The options --help names, with --help and --version, are those the manual
 // page describes, and the README names each; the Windows program takes the
