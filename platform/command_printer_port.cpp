@@ -3,6 +3,7 @@
 #include "platform/printer_byte_send.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -51,6 +52,13 @@ CommandPrinterPort::~CommandPrinterPort()
 void CommandPrinterPort::endRun(bool byBreak) noexcept
 {
     if (!command_->running() || allTaken_ || faulted_ || !byBreak) {
+        return;
+    }
+    // A break while the report's end was waited for, the command having read
+    // it all by then: it holds the report whole and goes on by itself.
+    if (const std::optional<int> unread = reportSent_ ? command_->unreadBytes() : std::nullopt;
+        unread && *unread == 0) {
+        allTaken_ = true;
         return;
     }
     // The break stops the report, not what was sent: the command gets the
@@ -125,6 +133,7 @@ std::uint8_t CommandPrinterPort::endReport() noexcept
     // Where the system cannot tell what the command has read, its end is
     // waited for with the time-out, as for a printer that takes nothing.
     const bool readingSeen = command_->unreadBytes().has_value();
+    reportSent_ = true;
     const std::uint8_t unread = waitUntilAllRead();
     if (unread != 0) {
         return unread;
@@ -152,6 +161,7 @@ bool CommandPrinterPort::start() noexcept
     faulted_ = false;
     timedOut_ = false;
     allTaken_ = false;
+    reportSent_ = false;
     bytesGiven_ = 0;
     return true;
 }

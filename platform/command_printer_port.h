@@ -52,5 +52,6 @@ private:
     bool faulted_ = false;
     bool timedOut_ = false;
     bool allTaken_ = false;     // the command has read the whole report
+    bool reportSent_ = false;   // every byte of the report is in its input
     long long bytesGiven_ = 0;  // written to its standard input in this report
 };

@@ -234,6 +234,34 @@ TEST_F(SharedPrinterTargetTest, BreakWhileACommandFinishesLeavesItRunning)
     fixture::endProcess(pid);
 }
 
+// A break while the report's end is waited for, when the command has read
+// every byte by the time the run ends: it holds the report whole, and is
+// left to finish on it, not told as a report cut short.
+TEST_F(SharedPrinterTargetTest, BreakAsTheReportEndsWithEverythingReadLeavesTheWholeReportRunning)
+{
+    const auto pidFile = dir_ / "pid";
+    const auto out = dir_ / "out.prn";
+    ListeningWait listening(0);
+    auto port = command({at("pid=", pidFile), "sleep=300", at("out=", out), "read=all", "sleep=30000"}, longTimeout,
+                        listening.wait());
+    EXPECT_EQ(sendAll(*port, "HOLA\r\n").status, 0);
+    EXPECT_EQ(port->endReport(), printer_status::timeOut);
+    std::string printed;
+    for (int tries = 0; tries < 500 && printed != "HOLA\r\n"; ++tries) {
+        std::this_thread::sleep_for(10ms);
+        printed = readFile(out);
+    }
+    ASSERT_EQ(printed, "HOLA\r\n");
+    const long long pid = fixture::pidIn(pidFile);
+    ASSERT_NE(pid, 0);
+    port->endRun(true);
+    port.reset();
+    EXPECT_TRUE(notes_.leftRunning);
+    EXPECT_FALSE(notes_.cutByBreak);
+    EXPECT_TRUE(fixture::processRunning(pid));
+    fixture::endProcess(pid);
+}
+
 // A report that a break cuts while the command takes it: the command gets
 // the end of its input and finishes on what it was given, by itself.
 TEST_F(SharedPrinterTargetTest, BreakThatCutsAReportLeavesTheCommandItsBytes)
