@@ -241,10 +241,13 @@ TEST_F(SharedPrinterTargetTest, BreakAsTheReportEndsWithEverythingReadLeavesTheW
 {
     const auto pidFile = dir_ / "pid";
     const auto out = dir_ / "out.prn";
-    ListeningWait listening(0);
+    ListeningWait listening(1000000);
     auto port = command({at("pid=", pidFile), "sleep=300", at("out=", out), "read=all", "sleep=30000"}, longTimeout,
                         listening.wait());
+    // Where the input holds no bytes, the send itself waits for the read.
     EXPECT_EQ(sendAll(*port, "HOLA\r\n").status, 0);
+    // The break at the first round of the report's end.
+    listening.roundsBeforeBreak = listening.rounds;
     EXPECT_EQ(port->endReport(), printer_status::timeOut);
     std::string printed;
     for (int tries = 0; tries < 500 && printed != "HOLA\r\n"; ++tries) {
