@@ -119,6 +119,7 @@ std::uint8_t CommandPrinterPort::endIfStoppedForTerminal() noexcept
     notes_.trouble = PrinterNotes::Trouble::wantedTerminal;
     command_->closeInput();
     notes_.endedWith = command_->endGroup(true);
+    notes_.endedByProgram = true;
     reap(true);
     command_->collectWords(notes_);
     command_->closeWords();
@@ -276,6 +277,7 @@ void CommandPrinterPort::stopCommand(std::chrono::milliseconds grace) noexcept
     if (!command_->running() || waitAtMost(grace)) {
         return;
     }
+    notes_.endedByProgram = true;
     if (const std::optional<int> signal = command_->endGroup(false)) {
         notes_.endedWith = signal;
     }

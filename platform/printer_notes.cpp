@@ -108,13 +108,14 @@ std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords&
         }
         return std::string(" terminó");
     };
-    // A command the program had to end: by which signal.
+    // A command the program had to end: by which signal, where there is one.
     const std::string endedByProgram =
-        notes.endedWith ? " y payback la terminó con la señal " + std::to_string(*notes.endedWith) +
-                              (!words.signalName(*notes.endedWith).empty()
-                                   ? " (" + words.signalName(*notes.endedWith) + ")"
-                                   : std::string())
-                        : std::string();
+        !notes.endedByProgram ? std::string()
+        : notes.endedWith     ? " y payback la terminó con la señal " + std::to_string(*notes.endedWith) +
+                                (!words.signalName(*notes.endedWith).empty()
+                                     ? " (" + words.signalName(*notes.endedWith) + ")"
+                                     : std::string())
+                              : std::string(" y payback la terminó");
     std::string text;
     const auto line = [&text](const std::string& said) { text += "payback: " + said + "\n"; };
 
@@ -143,7 +144,7 @@ std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords&
         line("no se puede iniciar " + printer + reason);
         break;
     case PrinterNotes::Trouble::stoppedReading:
-        if (notes.endedWith) {
+        if (notes.endedByProgram) {
             line(printer + " dejó de leer antes del final del informe" + endedByProgram);
         } else {
             line(printer + howItEnded() + " antes de leer todo el informe");

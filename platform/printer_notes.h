@@ -37,7 +37,9 @@ struct PrinterNotes {
     std::optional<int> exitSignal;
     // The bytes a FIFO's reader left untaken.
     int untaken = 0;
-    // The signal the program sent to end a command, when it had to.
+    // The program had to end the command; with the signal it sent, where
+    // the system ends processes by signals.
+    bool endedByProgram = false;
     std::optional<int> endedWith;
     // The command had taken the whole report when the break came, and was
     // left to finish on its own.

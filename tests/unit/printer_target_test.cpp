@@ -358,12 +358,18 @@ TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
     PrinterNotes left = notesOf("|mail x", 0, Trouble::none);
     left.leftRunning = true;
     PrinterNotes timedOutAndEnded = notesOf("|sleep 60", 0, Trouble::nothingTaken);
+    timedOutAndEnded.endedByProgram = true;
     timedOutAndEnded.endedWith = SIGTERM;
     PrinterNotes stoppedAndEnded = notesOf("|lp", 0, Trouble::stoppedReading);
     stoppedAndEnded.exitSignal = SIGTERM;
+    stoppedAndEnded.endedByProgram = true;
     stoppedAndEnded.endedWith = SIGTERM;
     PrinterNotes wantedTerminal = notesOf("|sudo lp", 0, Trouble::wantedTerminal);
+    wantedTerminal.endedByProgram = true;
     wantedTerminal.endedWith = SIGKILL;
+    // Where the system ends a process by no signal (Windows).
+    PrinterNotes endedWithoutSignal = notesOf("|imprime", 0, Trouble::stoppedReading);
+    endedWithoutSignal.endedByProgram = true;
     PrinterNotes readerLeft = notesOf("fifo", 0, Trouble::readerLeft);
     readerLeft.untaken = 1129;
     PrinterNotes cut = notesOf("|lp", 1, Trouble::none);
@@ -400,6 +406,8 @@ TEST(PrinterNotesText, TellsTheReportsTheTroubleAndTheCommandsWords)
         {"stopped reading and ended", stoppedAndEnded,
          "payback: la orden de impresión |lp dejó de leer antes del final del informe y payback la terminó con la "
          "señal 15 (Terminated)\n"},
+        {"ended by no signal", endedWithoutSignal,
+         "payback: la orden de impresión |imprime dejó de leer antes del final del informe y payback la terminó\n"},
         {"wanted the terminal", wantedTerminal,
          "payback: la orden de impresión |sudo lp quiso usar la terminal, que no puede usar mientras payback la "
          "ocupa, y payback la terminó con la señal 9 (Killed)\n"},

@@ -170,6 +170,13 @@ TEST_F(PrinterTargetTest, CommandThatStopsTakingBytesIsTimeOut)
     EXPECT_EQ(stalled.status, printer_status::timeOut);
     EXPECT_EQ(stalled.accepted, 5u);
     EXPECT_EQ(notes_.trouble, PrinterNotes::Trouble::nothingTaken);
+    // The program ended it, and says so rather than give the code it ended it with.
+    EXPECT_TRUE(notes_.endedByProgram);
+    const std::string said = printerNotesText(notes_, systemPrinterWords());
+    EXPECT_NE(said.find(" no tomó ningún byte durante "), std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.size() - std::string(" y payback la terminó\n").size()), " y payback la terminó\n")
+        << said;
+    EXPECT_EQ(said.find("estado"), std::string::npos) << said;
 }
 
 TEST_F(PrinterTargetTest, SlowReaderThatKeepsTakingBytesIsNeverTimedOut)
