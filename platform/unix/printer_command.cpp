@@ -233,7 +233,7 @@ public:
             return channel_.waitForEvent(what, wake, time);
         }
         pollfd watched{words_, POLLIN, 0};
-        return pollWithWake(&watched, words_ >= 0 ? 1U : 0U, wake, time);
+        return pollWithWake(watched, wake, time);
     }
 
 private:

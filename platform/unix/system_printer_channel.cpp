@@ -1,29 +1,23 @@
 #include "platform/unix/system_printer_channel.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool pollWithWake(pollfd* watched, std::size_t count, const PrinterWake* wake,
-                  std::chrono::milliseconds time) noexcept
+bool pollWithWake(pollfd& watched, const PrinterWake* wake, std::chrono::milliseconds time) noexcept
 {
-    constexpr std::size_t mostWatched = 4;
-    pollfd all[mostWatched + 1];
-    count = std::min(count, mostWatched);
-    std::copy_n(watched, count, all);
-    const int wakeFd = wake != nullptr ? wake->descriptor : -1;
-    all[count] = pollfd{wakeFd, POLLIN, 0};
-    const nfds_t polled = static_cast<nfds_t>(count + (wakeFd >= 0 ? 1 : 0));
-    const bool woken = ::poll(all, polled, static_cast<int>(time.count())) > 0 && wakeFd >= 0 && all[count].revents != 0;
-    std::copy_n(all, count, watched);
+    // poll passes over a negative descriptor: either may be absent.
+    pollfd both[] = {watched, pollfd{wake != nullptr ? wake->descriptor : -1, POLLIN, 0}};
+    const bool woken = ::poll(both, 2, static_cast<int>(time.count())) > 0 && both[1].revents != 0;
+    watched.revents = both[0].revents;
     return woken;
 }
 
 bool waitForWake(const PrinterWake* wake, std::chrono::milliseconds time) noexcept
 {
-    return pollWithWake(nullptr, 0, wake, time);
+    pollfd nothing{-1, 0, 0};
+    return pollWithWake(nothing, wake, time);
 }
 
 std::optional<int> bytesWaitingIn(int fd) noexcept
@@ -72,7 +66,7 @@ PrinterWrite SystemChannel::write(std::span<const std::uint8_t> bytes) noexcept
 bool SystemChannel::waitForEvent(Awaited what, const PrinterWake* wake, std::chrono::milliseconds time) noexcept
 {
     pollfd target{descriptor, static_cast<short>(what == Awaited::room ? POLLOUT : 0), 0};
-    const bool woken = pollWithWake(&target, descriptor >= 0 ? 1 : 0, wake, time);
+    const bool woken = pollWithWake(target, wake, time);
     if (what == Awaited::room) {
         saidReady_ = target.revents != 0;
     } else {

@@ -8,12 +8,11 @@
 #include <optional>
 #include <poll.h>
 
-// One poll of `watched` (up to four) together with the wake, at most `time`.
-// True when the wake is readable; the wake is left readable for the
-// keyboard, which looks at what the signal asked for (a resize). The events
-// are in `watched`.
-bool pollWithWake(pollfd* watched, std::size_t count, const PrinterWake* wake,
-                  std::chrono::milliseconds time) noexcept;
+// One poll of `watched` (a negative descriptor for none) together with the
+// wake, at most `time`. True when the wake is readable; the wake is left
+// readable for the keyboard, which looks at what the signal asked for (a
+// resize). The events are in `watched`.
+bool pollWithWake(pollfd& watched, const PrinterWake* wake, std::chrono::milliseconds time) noexcept;
 
 // How many bytes sent to `fd` it has not taken yet, where the system tells:
 // the unread bytes of a pipe or FIFO, the unsent output of a terminal.
