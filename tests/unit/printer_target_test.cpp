@@ -125,20 +125,28 @@ TEST_F(PrinterTargetTest, FifoWithoutReaderIsTimeOut)
 
 TEST_F(PrinterTargetTest, FifoWhoseReaderNeverReadsIsTimeOutWithTheBytesBeforeKept)
 {
-    const auto path = dir_ / "fifo";
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    const auto port = fileAt(path);
-    const std::string bytes(200000, 'F');
+    // Sent byte by byte and in runs, as the report's lines are.
+    const struct {
+        const char* name;
+        std::size_t run;  // 0 for a byte at a time
+    } cases[] = {{"bytes", 0}, {"runs", 82}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir_ / (std::string("fifo-") + c.name);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        const auto port = fileAt(path);
+        const std::string bytes(200000, 'F');
 
-    const SendResult sent = sendAll(*port, bytes);
-    EXPECT_EQ(sent.status, printer_status::timeOut);
-    EXPECT_GT(sent.accepted, 0u);
-    std::string arrived(bytes.size(), '\0');
-    const ssize_t got = ::read(reader, arrived.data(), arrived.size());
-    ::close(reader);
-    EXPECT_EQ(static_cast<std::size_t>(got), sent.accepted);
+        const SendResult sent = c.run == 0 ? sendAll(*port, bytes) : sendInRuns(*port, bytes, c.run);
+        EXPECT_EQ(sent.status, printer_status::timeOut);
+        EXPECT_GT(sent.accepted, 0u);
+        std::string arrived(bytes.size(), '\0');
+        const ssize_t got = ::read(reader, arrived.data(), arrived.size());
+        ::close(reader);
+        EXPECT_EQ(static_cast<std::size_t>(got), sent.accepted);
+    }
 }
 
 TEST_F(PrinterTargetTest, FifoReaderThatKeepsTakingBytesIsNeverTimedOut)
@@ -211,24 +219,6 @@ TEST_F(PrinterTargetTest, RunCutByTheFileSizeLimitTellsWhichByteWasNotTaken)
     EXPECT_EQ(sent.accepted, 100u);
     EXPECT_EQ(port->endReport(), 0);
     EXPECT_EQ(readFile(path), bytes.substr(0, 100));
-}
-
-TEST_F(PrinterTargetTest, RunsToAFifoWhoseReaderNeverReadsKeepTheBytesTaken)
-{
-    const auto path = dir_ / "fifo";
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    const auto port = fileAt(path);
-    const std::string bytes(200000, 'F');
-
-    const SendResult sent = sendInRuns(*port, bytes, 82);
-    EXPECT_EQ(sent.status, printer_status::timeOut);
-    EXPECT_GT(sent.accepted, 0u);
-    std::string arrived(bytes.size(), '\0');
-    const ssize_t got = ::read(reader, arrived.data(), arrived.size());
-    ::close(reader);
-    EXPECT_EQ(static_cast<std::size_t>(got), sent.accepted);
 }
 
 // At the report's end a FIFO is waited for until its reader has taken every
