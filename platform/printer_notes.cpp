@@ -97,11 +97,14 @@ std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords&
     const std::string target = visibleOnTerminal(notes.target, false, quoted);
     const std::string printer = (isCommand ? "la orden de impresión " : "la impresora ") + target;
     const std::string reason = notes.error != 0 ? ": " + words.error(notes.error) : std::string();
+    // A signal as a number, with its name where the system has one.
+    const auto signalText = [&](int signal) {
+        const std::string name = words.signalName(signal);
+        return std::to_string(signal) + (!name.empty() ? " (" + name + ")" : std::string());
+    };
     const auto howItEnded = [&] {
         if (notes.exitSignal) {
-            const std::string name = words.signalName(*notes.exitSignal);
-            return " terminó por la señal " + std::to_string(*notes.exitSignal) +
-                   (!name.empty() ? " (" + name + ")" : std::string());
+            return " terminó por la señal " + signalText(*notes.exitSignal);
         }
         if (notes.exitStatus) {
             return " terminó con el estado " + words.exitStatus(*notes.exitStatus);
@@ -111,10 +114,7 @@ std::string printerNotesText(const PrinterNotes& notes, const PrinterNotesWords&
     // A command the program had to end: by which signal, where there is one.
     const std::string endedByProgram =
         !notes.endedByProgram ? std::string()
-        : notes.endedWith     ? " y payback la terminó con la señal " + std::to_string(*notes.endedWith) +
-                                (!words.signalName(*notes.endedWith).empty()
-                                     ? " (" + words.signalName(*notes.endedWith) + ")"
-                                     : std::string())
+        : notes.endedWith     ? " y payback la terminó con la señal " + signalText(*notes.endedWith)
                               : std::string(" y payback la terminó");
     std::string text;
     const auto line = [&text](const std::string& said) { text += "payback: " + said + "\n"; };

@@ -22,7 +22,9 @@ public:
     void lookForBreak() final;
     void lookForBreakNow() final;
     void awaitInput() final;
-    void setWakeHandler(std::function<void()> handler) final { wakeHandler_ = std::move(handler); }
+    // Called when a wait is woken for something other than keys: a signal's
+    // wake, or the end of a round in which the window may have changed.
+    void setWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
 
 protected:
     QueuedKeyboard(KeyQueue::Source source, BreakFlag& breakFlag);

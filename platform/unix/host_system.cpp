@@ -13,6 +13,7 @@
 #include "platform/unix/usage_text.h"
 #include "platform/usage_text.h"
 #include "platform/wait_listener.h"
+#include "platform/unix/locale_is_utf8.h"
 
 #include <cerrno>
 #include <clocale>
@@ -29,8 +30,6 @@ namespace {
 // Set from the signal handlers and the keyboard; they keep a pointer to it
 // until the process is gone.
 BreakFlag breakFlag;
-
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 std::optional<termios> terminalModesOf(int fd) {
     termios modes;
@@ -49,7 +48,6 @@ void followSignals(TerminalDisplay& terminal, TtyKeyboard& keyboard) {
         // continue it: the program's terminal again.
         terminal.giveBackForStop();
         signals::stopNow();
-        signals::takeContinueNotice();
         keyboard.resumeModes();
         terminal.resumeAfterStop();
     }
@@ -160,8 +158,7 @@ std::optional<std::string> HostSystem::windowRefusal(bool outputIsScreen) {
 }
 
 SystemDevices HostSystem::makeDevices(const RunSettings& settings, WaitListener& listener, PrinterNotes& notes) {
-    const std::optional<termios> screenModes = isatty(STDOUT_FILENO) == 1 ? terminalModesOf(STDOUT_FILENO)
-                                                                          : std::nullopt;
+    const std::optional<termios> screenModes = terminalModesOf(STDOUT_FILENO);
     SystemDevices devices;
     // The keyboard first: the display takes its modes as the program's.
     auto keyboard = std::make_unique<TtyKeyboard>(STDIN_FILENO, signals::wakeDescriptor(), ::breakFlag);

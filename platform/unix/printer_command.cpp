@@ -4,6 +4,7 @@
 #include "platform/printer_command.h"
 
 #include "platform/unix/system_printer_channel.h"
+#include "platform/unix/non_blocking.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,12 +23,6 @@ namespace {
 #if defined(F_SETPIPE_SZ)
 constexpr int smallestPipeBytes = 4096;
 #endif
-
-bool setNonBlocking(int fd) noexcept
-{
-    const int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-}
 
 // Starts /bin/sh -c command in a process group of its own, its standard input
 // the read end of the pipe, its standard output thrown away so that it never

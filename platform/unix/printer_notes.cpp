@@ -4,6 +4,7 @@
 #include "platform/printer_target.h"
 
 #include "platform/usage_text.h"
+#include "platform/unix/locale_is_utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,8 +22,6 @@ std::string signalName(int signal)
 }
 
 std::string exitStatusText(int status) { return std::to_string(status); }
-
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/unix/signals.h"
 
 #include "console/break_flag.h"
+#include "platform/unix/non_blocking.h"
 
 #include <cerrno>
 #include <csignal>
@@ -104,7 +105,7 @@ void makeWakePipe() {
         return;
     }
     for (int fd : wakePipe) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        setNonBlocking(fd);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
 }
@@ -225,7 +226,7 @@ bool takeStopRequest() {
     return true;
 }
 
-bool stopNow() {
+void stopNow() {
     struct sigaction own;
     std::memset(&own, 0, sizeof own);
     sigaction(SIGTSTP, nullptr, &own);
@@ -242,7 +243,7 @@ bool stopNow() {
     sigprocmask(SIG_SETMASK, &before, nullptr);
     sigaction(SIGTSTP, &own, nullptr);
     stopRequested = 0;
-    return continueNoticed != 0;
+    continueNoticed = 0;
 }
 
 bool takeResizeRequest() {

@@ -50,10 +50,10 @@ bool takeContinueNotice();
 // Whether a stop (SIGTSTP) was asked for since the last call. The program
 // gives the terminal back, then stops with stopNow().
 bool takeStopRequest();
-// Stops the program as SIGTSTP does by default: true when it was stopped
-// and has been continued, false when no stop could happen (a process group
-// without job control, where the system discards the stop).
-bool stopNow();
+// Stops the program as SIGTSTP does by default, until it is continued; at
+// once where no stop can happen (a process group without job control, where
+// the system discards the stop). The continue is taken with it.
+void stopNow();
 
 // The modes of a terminal as found at start, given back if the program dies
 // of a signal. Up to two terminals (the keyboard's and the screen's).

@@ -3,6 +3,7 @@
 #include "platform/colour_plan.h"
 #include "console/cp437.h"
 #include "platform/unix/signals.h"
+#include "platform/unix/locale_is_utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,7 +128,7 @@ TerminalDisplay::TerminalDisplay(std::FILE* output, std::FILE* input, const term
     // The keyboard reads the input itself: ncurses must neither read it nor
     // cut a screen update short because keys are waiting.
     typeahead(-1);
-    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    unicode_ = localeIsUtf8();
     setUpColours();
     curs_set(0);
     const TerminalSize size = terminalSize(fd_).value_or(TerminalSize{LINES, COLS});

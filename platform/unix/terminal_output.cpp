@@ -1,6 +1,7 @@
 #include "platform/unix/terminal_output.h"
 
 #include "platform/unix/signals.h"
+#include "platform/unix/non_blocking.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,13 +16,6 @@ namespace {
 // Room for far more than the largest screen update, so that ncurses never
 // waits on the pipe that the display empties only after each update.
 constexpr int capturePipeSize = 1 << 20;
-
-void setNonBlocking(int fd, bool on) {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) {
-        fcntl(fd, F_SETFL, on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK));
-    }
-}
 
 }  // namespace
 
@@ -68,7 +62,7 @@ bool TerminalOutput::capture() {
     if (pipe(ends) != 0) {
         return false;
     }
-    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    setNonBlocking(ends[0]);
     fcntl(ends[0], F_SETFD, FD_CLOEXEC);
 #ifdef F_SETPIPE_SZ
     fcntl(ends[1], F_SETPIPE_SZ, capturePipeSize);

@@ -39,8 +39,6 @@ public:
     // What ncurses wrote is dropped, unsent (at the end, after giving up).
     void discard();
 
-    // The rest of the output was given up on a break: nothing more is sent.
-    bool givenUp() const { return givenUp_; }
     // The descriptor the bytes go out on, for a signal handler's last words:
     // it never blocks where the terminal could be opened anew.
     int descriptor() const { return out_; }

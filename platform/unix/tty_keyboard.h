@@ -28,8 +28,6 @@ public:
     void resumeModes();
     // Gives the terminal the modes it had; also done on destruction.
     void restoreTerminal();
-    // The terminal's modes as found, when the input is a terminal.
-    const std::optional<termios>& foundModes() const { return foundModes_; }
 
 private:
     void readAvailable() override;

@@ -90,7 +90,6 @@ public:
     void lookForBreak() override {}
     void lookForBreakNow() override { ++looksNow_; }
     void awaitInput() override {}
-    void setWakeHandler(std::function<void()>) override {}
 
     WaitListener* listener = nullptr;
     const WindowDisplay* display = nullptr;
