@@ -85,10 +85,8 @@ PrinterBytesSent CommandPrinterPort::sendBytes(std::span<const std::uint8_t> byt
     if (!command_->running() && !start()) {
         return {0, printer_status::timeOut};
     }
-    const PrinterSendOutcome sent = sendPrinterBytes(*command_, bytes, timeout_, wait_, [this] {
-        command_->collectWords(notes_);
-        return endIfStoppedForTerminal();
-    });
+    const PrinterSendOutcome sent =
+        sendPrinterBytes(*command_, bytes, timeout_, wait_, [this] { return watchCommand(); });
     bytesGiven_ += static_cast<long long>(sent.taken);
     if (notes_.trouble == PrinterNotes::Trouble::wantedTerminal) {
         return {sent.taken, sent.status};
@@ -108,10 +106,11 @@ PrinterBytesSent CommandPrinterPort::sendBytes(std::span<const std::uint8_t> byt
     return {sent.taken, sent.status};
 }
 
-// A command that would wait for ever for the terminal is ended at once, an
-// I/O error.
-std::uint8_t CommandPrinterPort::endIfStoppedForTerminal() noexcept
+// Every round of a wait: what the command wrote is taken in, and a command
+// that would wait for ever for the terminal is ended at once, an I/O error.
+std::uint8_t CommandPrinterPort::watchCommand() noexcept
 {
+    command_->collectWords(notes_);
     if (!command_->running() || !command_->stoppedForTerminal()) {
         return 0;
     }
@@ -192,8 +191,7 @@ std::uint8_t CommandPrinterPort::waitUntilAllRead() noexcept
             waiting = true;
             wait_.aboutToWait();
         }
-        command_->collectWords(notes_);
-        if (const std::uint8_t stopped = endIfStoppedForTerminal(); stopped != 0) {
+        if (const std::uint8_t stopped = watchCommand(); stopped != 0) {
             return stopped;
         }
         if (wait_.round(command_.get(), Awaited::readerGone, std::min(watchStep, deadline.left()))) {
@@ -231,8 +229,7 @@ std::uint8_t CommandPrinterPort::waitForExit(std::optional<std::chrono::millisec
             waiting = true;
             wait_.aboutToWait();
         }
-        command_->collectWords(notes_);
-        if (const std::uint8_t stopped = endIfStoppedForTerminal(); stopped != 0) {
+        if (const std::uint8_t stopped = watchCommand(); stopped != 0) {
             return stopped;
         }
         if (wait_.round(command_.get(), Awaited::commandEnd, watchStep)) {

@@ -36,7 +36,7 @@ public:
 
 private:
     bool start() noexcept;
-    std::uint8_t endIfStoppedForTerminal() noexcept;
+    std::uint8_t watchCommand() noexcept;
     void leaveRunning() noexcept;
     std::uint8_t waitUntilAllRead() noexcept;
     std::uint8_t waitForExit(std::optional<std::chrono::milliseconds> limit) noexcept;
