@@ -74,7 +74,7 @@ int main() {
     } catch (const std::bad_alloc&) {
         // The last picture as it was shown.
     }
-    devices.port.handOverUnfinished();
+    devices.port.endRun(outcome.byBreak);
     std::string screen;
     std::string notes;
     try {

@@ -21,7 +21,7 @@ public:
     std::uint8_t sendByte(std::uint8_t byte) override;
     std::uint8_t endReport() override;
     // Hands over a report that the end of the program cut short.
-    void handOverUnfinished() noexcept { handOver(); }
+    void endRun(bool) noexcept override { handOver(); }
     // The reports printed to their end.
     int reportsPrinted() const { return reportsPrinted_; }
 

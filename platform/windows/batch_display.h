@@ -16,9 +16,6 @@ public:
     void show(const ScreenBuffer&, ScreenPosition, bool) override {}
     void finish(const ScreenBuffer& cells, ScreenPosition cursor) override;
 
-    // The system's error for a last screen that could not be written whole;
-    // 0 when it was.
-    DWORD writeError() const { return writeError_; }
     std::optional<std::string> writeFailure() const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/windows/console_display.h"
 
 #include "platform/size_notice.h"
+#include "platform/windows/wide_text.h"
 
 #include "console/cp437.h"
 #include "platform/windows/console_attribute.h"
@@ -23,10 +24,7 @@ WindowSize sizeOf(const SMALL_RECT& window) {
 
 bool fitsPicture(WindowSize size) { return pictureFits(size.columns, size.lines); }
 
-std::wstring sizeNotice(WindowSize size) {
-    const std::string notice = sizeNotice(size.columns, size.lines, "Ctrl+Pausa");
-    return std::wstring(notice.begin(), notice.end());
-}
+std::wstring sizeNotice(WindowSize size) { return wideFromUtf8(sizeNotice(size.columns, size.lines, consoleBreakKey)); }
 
 ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
     if (!GetConsoleScreenBufferInfo(output_, &found_)) {
@@ -176,8 +174,7 @@ void ConsoleDisplay::paint() {
 void ConsoleDisplay::paintNotice() {
     blankWindow();
     windowStale_ = true;
-    const std::string narrow = state_.notice();
-    const std::wstring notice(narrow.begin(), narrow.end());
+    const std::wstring notice = sizeNotice(WindowSize{state_.columns(), state_.lines()});
     const DWORD length = static_cast<DWORD>(std::min<std::size_t>(notice.size(), static_cast<std::size_t>(
                                                                                      std::max(0, state_.columns()))));
     DWORD written = 0;

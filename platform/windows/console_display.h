@@ -24,6 +24,8 @@ struct WindowSize {
 bool fitsPicture(WindowSize size);
 // The one line that stands in for the picture while the window is too small.
 std::wstring sizeNotice(WindowSize size);
+// The key the notice names for leaving.
+inline constexpr const char* consoleBreakKey = "Ctrl+Pausa";
 
 // The console's cells in a Windows console, at the top-left corner of its
 // visible window, drawn whole at every picture. Everything the program changes
@@ -32,9 +34,6 @@ std::wstring sizeNotice(WindowSize size);
 // the line below it.
 class ConsoleDisplay final : public Display, public ScreenWindow {
 public:
-    static constexpr int neededColumns = ScreenBuffer::columns;
-    static constexpr int neededLines = ScreenBuffer::lines;
-
     explicit ConsoleDisplay(HANDLE output);
     ~ConsoleDisplay() override;
     ConsoleDisplay(const ConsoleDisplay&) = delete;
@@ -81,7 +80,7 @@ private:
     SMALL_RECT window_{};
     COORD bufferSize_{};
 
-    PictureState state_{"Ctrl+Pausa"};
+    PictureState state_{consoleBreakKey};
     // The window shows something else than the picture (what was there before
     // the program, the notice): it is blanked before the next picture.
     bool windowStale_ = true;

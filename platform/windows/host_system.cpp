@@ -63,13 +63,7 @@ void HostSystem::listenForBreak() { consoleBreak.install(); }
 std::vector<std::string> HostSystem::arguments() {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc_; ++i) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, argv_[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
-        if (length > 0) {
-            WideCharToMultiByte(CP_UTF8, 0, argv_[i], -1, argument.data(), length, nullptr, nullptr);
-        }
-        argument.pop_back();  // the terminating NUL
-        arguments.push_back(std::move(argument));
+        arguments.push_back(utf8FromWide(argv_[i]));
     }
     return arguments;
 }

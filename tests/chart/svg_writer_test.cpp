@@ -4,6 +4,7 @@
 #include "chart/chart_layout.h"
 #include "chart/svg_writer.h"
 #include "shell_command.h"
+#include "temporary_directory.h"
 #include "worked_schedule.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,13 +39,12 @@ struct Parsed {
 };
 
 Parsed parsed(const std::string& svg) {
-    const fs::path dir = fs::temp_directory_path() / ("payback-svg-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TemporaryDirectory scratch{"payback-svg"};
+    const fs::path& dir = scratch.path;
     std::ofstream(dir / "chart.svg", std::ios::binary) << svg;
     std::ofstream(dir / "read.py") << reader;
-    const CommandResult run = runShell(std::string("'") + PYTHON3 + "' '" + (dir / "read.py").string() + "' '" +
-                                       (dir / "chart.svg").string() + "' 2>&1");
-    fs::remove_all(dir);
+    const CommandResult run = runShell(shellQuoted(PYTHON3) + " " + shellQuoted((dir / "read.py").string()) + " " +
+                                       shellQuoted((dir / "chart.svg").string()) + " 2>&1");
     Parsed result{run.status, {}};
     std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) {

@@ -6,6 +6,7 @@
 
 #include "documents.h"
 #include "shell_command.h"
+#include "temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,6 @@ std::string fileBytes(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string shellQuoted(const std::string& text) {
-    std::string result = "'";
-    for (const char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
 }
 
 // What a block left behind when it ran.
@@ -332,7 +325,8 @@ TEST(ReadmeExamples, EveryCommandStandsInANamedBlockThatTheTestKnows) {
 
 class ReadmeFollowed : public ::testing::Test {
 protected:
-    fs::path root;
+    const TemporaryDirectory scratch{"payback-readme"};
+    const fs::path root = scratch.path;
     fs::path home;
     fs::path work;  // stands in for the clone: build/release is the build under test
     fs::path standIns;
@@ -340,9 +334,6 @@ protected:
     std::string path;
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "payback-readme-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         home = root / "home";
         work = root / "clone";
         standIns = root / "stand-ins";
@@ -358,11 +349,6 @@ protected:
         path = (home / ".local" / "bin").string() + ":" + standIns.string() + ":" +
                (inherited ? inherited : "/usr/bin:/bin");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     Outcome run(const FencedBlock& block, const std::string& keys) {
         const fs::path script = root / "block.sh";
         const fs::path input = root / "keys";

@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 const std::string loteBinary = PAYBACK_LOTE_BINARY;
 
-// Every path here is the test's own, without a quote in it.
-std::string shellQuoted(const std::string& word) { return "'" + word + "'"; }
-
 // Prints the root's tag, the title, then for each series line (a polyline
 // of more than the legend's two points) its colour and points, and the
 // counts of circles and rectangles.

@@ -158,8 +158,6 @@ std::string readFile(const fs::path& path) {
     return bytes.str();
 }
 
-std::string shellQuoted(const std::string& word) { return "'" + word + "'"; }
-
 struct DialogueRun {
     int status = -1;
     std::string screen;

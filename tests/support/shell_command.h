@@ -12,3 +12,6 @@ struct CommandResult {
 
 // Runs the command line with /bin/sh, reading its standard output to the end.
 CommandResult runShell(const std::string& commandLine);
+
+// The text as one word of a shell command line, whatever it holds.
+std::string shellQuoted(const std::string& text);

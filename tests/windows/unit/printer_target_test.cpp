@@ -26,19 +26,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds shortTimeout = 200ms;
-// A command's first byte waits for cmd.exe and the receiver to start, which
-// takes a good part of a second under wine.
-constexpr std::chrono::milliseconds commandTimeout = 3s;
+using printer_fixture::commandTimeout;
 constexpr std::chrono::milliseconds longTimeout = 30s;
 
-// The receiving program, built beside this one.
-std::wstring receiver()
-{
-    wchar_t self[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return L"\"" + (std::filesystem::path(std::wstring(self, length)).parent_path() / L"payback_printer_receiver.exe")
-                       .wstring() + L"\"";
-}
+// The receiving program, built beside this one, quoted for cmd.exe.
+std::wstring receiver() { return wideFromUtf8(printer_fixture::receiver({})); }
 
 std::wstring quoted(const std::filesystem::path& path) { return L"\"" + path.wstring() + L"\""; }
 
@@ -48,12 +40,8 @@ class PrinterTargetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (L"payback-printer-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                std::filesystem::path(info->name()).wstring());
-        std::filesystem::remove_all(dir_);
-        ASSERT_TRUE(std::filesystem::create_directories(dir_));
+        dir_ = printer_fixture::newFolder();
+        ASSERT_TRUE(std::filesystem::is_directory(dir_));
     }
 
     void TearDown() override
