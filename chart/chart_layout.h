@@ -15,6 +15,13 @@
 // installation pays back.
 namespace chart {
 
+// The calculation's title, over every chart that names no building.
+inline constexpr const char* calculationTitle = "Cálculo del tiempo de amortización";
+// The size in points of a chart drawn on its own (a file, the page): about
+// a screen's width, a little wider than tall.
+inline constexpr double standaloneWidth = 640;
+inline constexpr double standaloneHeight = 480;
+
 struct ScheduleRow {
     int year = 0;
     double cost = 0;    // the installation's cost, its capital compounded

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr const char* calculationTitle = "Cálculo del tiempo de amortización";
 
 // A title fits the chart's width: a long name is cut, on a UTF-8 character's
 // start, with an ellipsis.
@@ -12,7 +11,7 @@ constexpr std::size_t longestTitle = 70;
 
 std::string titleFor(const std::string& building) {
     if (building.empty()) {
-        return calculationTitle;
+        return chart::calculationTitle;
     }
     if (building.size() <= longestTitle) {
         return building;
@@ -41,6 +40,6 @@ chart::Schedule ChartRows::schedule(const ScheduleEnd& end) const {
 
 std::string buildingChartSvg(const std::string& building, const chart::Schedule& schedule) {
     const std::string title = titleFor(building);
-    const chart::ChartPicture picture = chart::layOutChart(schedule, title, chartWidth, chartHeight);
+    const chart::ChartPicture picture = chart::layOutChart(schedule, title, chart::standaloneWidth, chart::standaloneHeight);
     return chart::svgText(picture, title + ". " + chart::paybackSentence(schedule));
 }

@@ -23,6 +23,3 @@ private:
 // under it.
 std::string buildingChartSvg(const std::string& building, const chart::Schedule& schedule);
 
-// The chart's size in points: about a screen's width, a little wider than tall.
-inline constexpr double chartWidth = 640;
-inline constexpr double chartHeight = 480;

@@ -19,8 +19,6 @@ public:
     void number(Single value);
     void endRow();
 
-    char decimalMark() const { return decimalMark_; }
-
 private:
     void startField();
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr double sideMargin = 36;
 constexpr double gapUnderChart = 18;
-constexpr const char* chartTitle = "Cálculo del tiempo de amortización";
 
 void useColour(cairo_t* cr, chart::Colour colour) {
     cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
@@ -96,7 +95,7 @@ void drawChartPage(PdfWriter& writer, const PaperSize& paper, const ReportValues
     const double width = paper.width - 2 * sideMargin;
     // A chart a little wider than tall; the value lines below it.
     const double height = std::round(width * 0.8);
-    const chart::ChartPicture picture = chart::layOutChart(values.schedule(), chartTitle, width, height);
+    const chart::ChartPicture picture = chart::layOutChart(values.schedule(), chart::calculationTitle, width, height);
     cairo_save(cr);
     cairo_translate(cr, sideMargin, PageGeometry::topMargin);
     drawChart(cr, picture, fonts);

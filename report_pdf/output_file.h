@@ -7,8 +7,8 @@
 //
 // - "-", or a name that is standard output's own file: standard output;
 // - a character device or a FIFO: that device, written as it is;
-// - a folder (or a name ending in "/"): a new file in it under the default
-//   name;
+// - an existing folder: a new file in it under the default name (a name
+//   ending in "/" that is no folder is refused);
 // - any other name: a new regular file. An existing file is never opened
 //   for writing: the PDF is written to a hidden file beside the name and
 //   linked into place at the end, under the first free numbered name

@@ -5,17 +5,6 @@
 
 #include <new>
 
-namespace {
-
-constexpr const char* chartTitle = "Cálculo del tiempo de amortización";
-
-// The box the chart is laid out in, in points; the page scales it to its
-// room by the viewBox.
-constexpr double chartWidth = 640;
-constexpr double chartHeight = 480;
-
-}  // namespace
-
 void WebTableChart::tableStarted() {
     rows_.clear();
     web_host::chartCleared();
@@ -40,6 +29,8 @@ void WebTableChart::tableEnded(const ScheduleEnd& end) {
 }
 
 std::string WebTableChart::svgOf(const chart::Schedule& schedule) {
-    return chart::svgText(chart::layOutChart(schedule, chartTitle, chartWidth, chartHeight),
-                          chart::paybackSentence(schedule));
+    // The page scales the chart to its room by the viewBox.
+    const chart::ChartPicture picture =
+        chart::layOutChart(schedule, chart::calculationTitle, chart::standaloneWidth, chart::standaloneHeight);
+    return chart::svgText(picture, chart::paybackSentence(schedule));
 }
