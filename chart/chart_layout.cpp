@@ -7,8 +7,6 @@ namespace chart {
 
 namespace {
 
-constexpr int lastTableYear = 100;
-
 constexpr double margin = 10;
 constexpr double titleSize = 14;
 constexpr double sentenceSize = 12;

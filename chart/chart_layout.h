@@ -15,6 +15,10 @@
 // installation pays back.
 namespace chart {
 
+// The last year a table shows: a schedule that ends there without paying
+// back does not pay back.
+inline constexpr int lastTableYear = 100;
+
 // The calculation's title, over every chart that names no building.
 inline constexpr const char* calculationTitle = "Cálculo del tiempo de amortización";
 // The size in points of a chart drawn on its own (a file, the page): about

@@ -30,4 +30,15 @@ std::size_t utf8Length(const std::string& text, std::size_t at) {
     return length;
 }
 
+std::string utf8Prefix(const std::string& text, std::size_t most) {
+    if (text.size() <= most) {
+        return text;
+    }
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace chart

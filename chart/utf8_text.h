@@ -10,4 +10,7 @@ namespace chart {
 // form, a surrogate, past U+10FFFF, cut short).
 std::size_t utf8Length(const std::string& text, std::size_t at);
 
+// At most `most` bytes of the text, never cut inside a UTF-8 character.
+std::string utf8Prefix(const std::string& text, std::size_t most);
+
 }  // namespace chart

@@ -1,6 +1,7 @@
 #include "lote/building_chart.h"
 
 #include "chart/svg_writer.h"
+#include "chart/utf8_text.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ std::string titleFor(const std::string& building) {
     if (building.size() <= longestTitle) {
         return building;
     }
-    std::size_t end = longestTitle;
-    while (end > 0 && (static_cast<unsigned char>(building[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return building.substr(0, end) + "…";
+    return chart::utf8Prefix(building, longestTitle) + "…";
 }
 
 }  // namespace

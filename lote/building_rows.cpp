@@ -1,5 +1,6 @@
 #include "lote/building_rows.h"
 
+#include "chart/utf8_text.h"
 #include "lote/value_field.h"
 
 namespace {
@@ -12,12 +13,7 @@ constexpr std::size_t shownTextLength = 60;
 std::string shown(const std::string& text) {
     std::string start = text;
     if (text.size() > shownTextLength) {
-        std::size_t cut = shownTextLength;
-        // Not in the middle of a UTF-8 character.
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        start = text.substr(0, cut) + "…";
+        start = chart::utf8Prefix(text, shownTextLength) + "…";
     }
     for (char& c : start) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {

@@ -36,18 +36,6 @@ std::string folded(std::string text) {
     return text;
 }
 
-// At most `longestStem` bytes, not cut inside a UTF-8 character.
-std::string cut(std::string text) {
-    if (text.size() > longestStem) {
-        std::size_t end = longestStem;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        text.resize(end);
-    }
-    return text;
-}
-
 // Windows opens the device for these names, with any extension after them
 // and blanks before it.
 bool isDeviceName(const std::string& stem) {
@@ -102,7 +90,7 @@ std::string safeFileStem(const std::string& building) {
         return "edificio";
     }
     if (isDeviceName(stem)) {
-        return cut("_" + stem);
+        return chart::utf8Prefix("_" + stem, longestStem);
     }
     return stem;
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int lastTableYear = 100;
-
 const std::array<std::string_view, 5> valueLabels{
     screen_texts::installationCostPrompt, screen_texts::capitalRatePrompt, screen_texts::fuelCostWithoutPrompt,
     screen_texts::fuelCostWithPrompt, screen_texts::fuelGrowthPrompt};
@@ -86,7 +84,7 @@ void ReportValues::addRow() {
         }
         numbers.push_back(value);
     }
-    if (numbers.size() != 3 || numbers[0] < 0 || numbers[0] > lastTableYear || numbers[0] != std::floor(numbers[0])) {
+    if (numbers.size() != 3 || numbers[0] < 0 || numbers[0] > chart::lastTableYear || numbers[0] != std::floor(numbers[0])) {
         return;
     }
     rows_.push_back({static_cast<int>(numbers[0]), numbers[1], numbers[2]});
@@ -96,7 +94,7 @@ chart::Schedule ReportValues::schedule() const {
     chart::Schedule schedule{rows_, std::nullopt};
     if (tableEnded_ && !rows_.empty()) {
         const chart::ScheduleRow& last = rows_.back();
-        if (last.year < lastTableYear || last.saving >= last.cost) {
+        if (last.year < chart::lastTableYear || last.saving >= last.cost) {
             schedule.paybackYear = last.year;
         }
     }
