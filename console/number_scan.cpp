@@ -8,12 +8,9 @@ namespace {
 
 constexpr char blank = ' ';
 
-// More digits than this give 0: the digits must fit the exact integer.
-constexpr int maxDigits = 18;
-// An exponent past this gives 0, however its scale would come out.
-constexpr int maxExponent = 324;
-// A written exponent whose scale falls outside this range gives 0.
-constexpr int maxScale = 306;
+using number_scan_limits::maxDigits;
+using number_scan_limits::maxExponent;
+using number_scan_limits::maxScale;
 
 void skipBlanks(InputLine& line) {
     while (!line.atEnd() && line.peek() == blank) {

@@ -6,9 +6,9 @@
 namespace {
 
 // The limits of the dialogue's number reading: past them it reads 0.
-constexpr int maxDigits = 18;
-constexpr int maxExponent = 324;
-constexpr int maxScale = 306;
+using number_scan_limits::maxDigits;
+using number_scan_limits::maxExponent;
+using number_scan_limits::maxScale;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSign(char c) { return c == '+' || c == '-'; }
