@@ -10,8 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often the end of a report looks whether the command has read its
-// input or has exited, and takes in what it wrote to its standard error.
+// How often the end of a report looks whether the command has exited, and
+// takes in what it wrote to its standard error.
 constexpr std::chrono::milliseconds watchStep{5};
 
 // How long a command whose report was cut short (a break, a fault of the
@@ -171,34 +171,26 @@ bool CommandPrinterPort::start() noexcept
 // break ends the wait, a time-out that is not reported.
 std::uint8_t CommandPrinterPort::waitUntilAllRead() noexcept
 {
-    PrinterDeadline deadline(timeout_, command_.get());
-    bool waiting = false;
-    bool readerGone = false;
-    for (;;) {
-        const std::optional<int> unread = command_->unreadBytes();
-        if (!unread || *unread == 0) {
-            return 0;
-        }
-        if (readerGone || deadline.passed()) {
-            faulted_ = true;
-            notes_.trouble = readerGone ? PrinterNotes::Trouble::stoppedReading : PrinterNotes::Trouble::nothingTaken;
-            timedOut_ = !readerGone;
-            const std::uint8_t status = readerGone ? printer_status::ioError : printer_status::timeOut;
-            stopCommand(readerGone ? unfinishedGrace : stalledGrace);
-            return status;
-        }
-        if (!waiting) {
-            waiting = true;
-            wait_.aboutToWait();
-        }
-        if (const std::uint8_t stopped = watchCommand(); stopped != 0) {
-            return stopped;
-        }
-        if (wait_.round(command_.get(), Awaited::readerGone, std::min(watchStep, deadline.left()))) {
-            return printer_status::timeOut;
-        }
-        readerGone = command_->readerGone();
+    const ReaderWaitOutcome waited =
+        waitForPrinterReader(*command_, timeout_, wait_, [this] { return watchCommand(); });
+    switch (waited.end) {
+    case ReaderWaitOutcome::End::readerGone:
+    case ReaderWaitOutcome::End::timedOut: {
+        const bool readerGone = waited.end == ReaderWaitOutcome::End::readerGone;
+        faulted_ = true;
+        notes_.trouble = readerGone ? PrinterNotes::Trouble::stoppedReading : PrinterNotes::Trouble::nothingTaken;
+        timedOut_ = !readerGone;
+        stopCommand(readerGone ? unfinishedGrace : stalledGrace);
+        return readerGone ? printer_status::ioError : printer_status::timeOut;
     }
+    case ReaderWaitOutcome::End::broken:
+        return printer_status::timeOut;
+    case ReaderWaitOutcome::End::byRound:
+        return waited.status;
+    case ReaderWaitOutcome::End::allRead:
+        break;
+    }
+    return 0;
 }
 
 // Waits for the command's end once it has read everything, for as long as it

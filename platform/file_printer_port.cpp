@@ -2,16 +2,7 @@
 
 #include "platform/printer_byte_send.h"
 
-#include <algorithm>
 #include <utility>
-
-namespace {
-
-// How often the end of a report looks whether a FIFO's reader has taken
-// what was sent.
-constexpr std::chrono::milliseconds watchStep{5};
-
-}  // namespace
 
 FilePrinterPort::FilePrinterPort(std::string path, std::chrono::milliseconds timeout, PrinterWait wait,
                                  PrinterNotes& notes)
@@ -101,30 +92,21 @@ std::uint8_t FilePrinterPort::waitUntilAllRead() noexcept
     if (!file_->handsToAReader()) {
         return 0;
     }
-    PrinterDeadline deadline(timeout_, file_.get());
-    bool waiting = false;
-    bool readerGone = false;
-    for (;;) {
-        const std::optional<int> unread = file_->unreadBytes();
-        if (!unread || *unread == 0) {
-            return 0;
-        }
-        if (readerGone) {
-            notes_.trouble = PrinterNotes::Trouble::readerLeft;
-            notes_.untaken = *unread;
-            return printer_status::ioError;
-        }
-        if (deadline.passed()) {
-            notes_.trouble = PrinterNotes::Trouble::nothingTaken;
-            return printer_status::timeOut;
-        }
-        if (!waiting) {
-            waiting = true;
-            wait_.aboutToWait();
-        }
-        if (wait_.round(file_.get(), Awaited::readerGone, std::min(watchStep, deadline.left()))) {
-            return printer_status::timeOut;
-        }
-        readerGone = file_->readerGone();
+    const ReaderWaitOutcome waited = waitForPrinterReader(*file_, timeout_, wait_);
+    switch (waited.end) {
+    case ReaderWaitOutcome::End::readerGone:
+        notes_.trouble = PrinterNotes::Trouble::readerLeft;
+        notes_.untaken = waited.unread;
+        return printer_status::ioError;
+    case ReaderWaitOutcome::End::timedOut:
+        notes_.trouble = PrinterNotes::Trouble::nothingTaken;
+        return printer_status::timeOut;
+    case ReaderWaitOutcome::End::broken:
+        return printer_status::timeOut;
+    case ReaderWaitOutcome::End::byRound:
+        return waited.status;
+    case ReaderWaitOutcome::End::allRead:
+        break;
     }
+    return 0;
 }

@@ -9,6 +9,8 @@ namespace {
 // A device whose driver cannot be waited for says it is ready at once; the
 // wait between two refused writes keeps it from spinning.
 constexpr std::chrono::milliseconds retryStep{10};
+// How often the wait at a report's end looks at what the reader has taken.
+constexpr std::chrono::milliseconds readerWatchStep{5};
 
 }  // namespace
 
@@ -106,4 +108,38 @@ PrinterSendOutcome sendPrinterBytes(PrinterChannel& target, std::span<const std:
         }
     }
     return outcome;
+}
+
+ReaderWaitOutcome waitForPrinterReader(PrinterChannel& target, std::chrono::milliseconds timeout,
+                                       const PrinterWait& wait, const std::function<std::uint8_t()>& eachRound)
+{
+    using End = ReaderWaitOutcome::End;
+    PrinterDeadline deadline(timeout, &target);
+    bool waiting = false;
+    bool readerGone = false;
+    for (;;) {
+        const std::optional<int> unread = target.unreadBytes();
+        if (!unread || *unread == 0) {
+            return {End::allRead};
+        }
+        if (readerGone) {
+            return {End::readerGone, *unread};
+        }
+        if (deadline.passed()) {
+            return {End::timedOut};
+        }
+        if (!waiting) {
+            waiting = true;
+            wait.aboutToWait();
+        }
+        if (eachRound) {
+            if (const std::uint8_t status = eachRound(); status != 0) {
+                return {End::byRound, 0, status};
+            }
+        }
+        if (wait.round(&target, Awaited::readerGone, std::min(readerWatchStep, deadline.left()))) {
+            return {End::broken};
+        }
+        readerGone = target.readerGone();
+    }
 }

@@ -48,3 +48,23 @@ struct PrinterSendOutcome {
 PrinterSendOutcome sendPrinterBytes(PrinterChannel& target, std::span<const std::uint8_t> bytes,
                                     std::chrono::milliseconds timeout, const PrinterWait& wait,
                                     const std::function<std::uint8_t()>& eachRound = {});
+
+struct ReaderWaitOutcome {
+    enum class End {
+        allRead,     // nothing left unread, or the system cannot tell
+        readerGone,  // the reader went with `unread` bytes not taken
+        timedOut,    // the reader took no byte for the time-out
+        broken,      // a break ended the wait
+        byRound,     // `eachRound` ended it with `status`
+    };
+    End end = End::allRead;
+    int unread = 0;
+    std::uint8_t status = 0;
+};
+
+// The wait at a report's end until the target's reader has taken every byte
+// sent, looked at every few milliseconds, under the same time-out as the
+// bytes; `eachRound` as for sendPrinterBytes.
+ReaderWaitOutcome waitForPrinterReader(PrinterChannel& target, std::chrono::milliseconds timeout,
+                                       const PrinterWait& wait,
+                                       const std::function<std::uint8_t()>& eachRound = {});
