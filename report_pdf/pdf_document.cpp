@@ -8,25 +8,20 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
-
-cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* writer = static_cast<std::pair<PdfByteSink*, bool*>*>(closure);
-    if (*writer->second) {
+cairo_status_t PdfWriter::writeToSink(void* writer, const unsigned char* data, unsigned int length) {
+    PdfWriter& self = *static_cast<PdfWriter*>(writer);
+    if (self.sinkFailed_) {
         return CAIRO_STATUS_WRITE_ERROR;
     }
-    if (!(*writer->first)(std::string_view(reinterpret_cast<const char*>(data), length))) {
-        *writer->second = true;
+    if (!self.sink_(std::string_view(reinterpret_cast<const char*>(data), length))) {
+        self.sinkFailed_ = true;
         return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
-
 PdfWriter::PdfWriter(const PaperSize& paper, cairo_font_face_t* font, const std::string& creator, PdfByteSink sink)
     : sink_(std::move(sink)), font_(font) {
-    closure_ = {&sink_, &sinkFailed_};
     try {
         start(paper, creator);
     } catch (...) {
@@ -37,7 +32,7 @@ PdfWriter::PdfWriter(const PaperSize& paper, cairo_font_face_t* font, const std:
 }
 
 void PdfWriter::start(const PaperSize& paper, const std::string& creator) {
-    surface_ = cairo_pdf_surface_create_for_stream(writeToSink, &closure_, paper.width, paper.height);
+    surface_ = cairo_pdf_surface_create_for_stream(writeToSink, this, paper.width, paper.height);
     context_ = cairo_create(surface_);
     check();
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, "Informe de payback");
@@ -61,8 +56,8 @@ void PdfWriter::start(const PaperSize& paper, const std::string& creator) {
     if (left_ <= 0) {
         throw std::runtime_error("las 80 columnas no caben en el papel");
     }
-    // The first baseline sits one ascent below the top margin.
-    firstBaseline_ = PageGeometry::topMargin + extents.ascent;
+    // Each page's first baseline sits one ascent below its top.
+    ascent_ = extents.ascent;
 }
 
 PdfWriter::~PdfWriter() {
@@ -81,7 +76,7 @@ void PdfWriter::drawLines(const PageText& lines, double top) {
     cairo_set_font_face(cr, font_);
     cairo_set_font_size(cr, fontSize_);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    double baseline = firstBaseline_ - PageGeometry::topMargin + top;
+    double baseline = top + ascent_;
     for (const std::string& line : lines) {
         if (line.find_first_not_of(' ') != std::string::npos) {
             cairo_move_to(cr, left_, baseline);

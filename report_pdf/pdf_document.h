@@ -48,14 +48,15 @@ public:
 private:
     void start(const PaperSize& paper, const std::string& creator);
     void check();
+    // cairo's stream: the bytes to the sink, until the sink fails once.
+    static cairo_status_t writeToSink(void* writer, const unsigned char* data, unsigned int length);
 
     PdfByteSink sink_;
     bool sinkFailed_ = false;
-    std::pair<PdfByteSink*, bool*> closure_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* context_ = nullptr;
     double left_ = 0;
-    double firstBaseline_ = 0;
+    double ascent_ = 0;  // from a line's top to its baseline
     double fontSize_ = 0;
     cairo_font_face_t* font_ = nullptr;
     std::size_t pages_ = 0;
